@@ -14,3 +14,28 @@ function(add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# vcl_add_resources(<target> <name>=<file> ...)
+# Compiles the files into the executable as its resource table: form descriptions named after
+# their window class, and the application icon named MAINICON.
+function(vcl_add_resources target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(entries "")
+  set(files "")
+  foreach(entry IN LISTS ARGN)
+    string(FIND "${entry}" "=" eq)
+    string(SUBSTRING "${entry}" 0 ${eq} name)
+    math(EXPR start "${eq} + 1")
+    string(SUBSTRING "${entry}" ${start} -1 file)
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND entries "${name}=${file}")
+    list(APPEND files "${file}")
+  endforeach()
+  string(REPLACE ";" "\\;" entries_arg "${entries}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DENTRIES=${entries_arg}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed.cmake
+    COMMENT "Embedding resources of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,0 +1,73 @@
+#pragma once
+
+// Drives windows the way a user does, in the library's own terms, so that the programs' tests
+// need no toolkit of their own. Runs on the toolkit's offscreen platform.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/Forms.h"
+
+namespace vcl::testing {
+
+enum class Key { Enter, Space, Backspace, Tab, BackTab, Escape, Up, Down, Left, Right, Home, End, PageUp, PageDown };
+
+void Click(TControl* control);               // a left click in the middle of the control
+void ClickItem(TListBox* list, int index);   // a left click on an entry
+void Press(TControl* control, Key key);      // a key pressed and released in the control
+void Type(TControl* control, const AnsiString& text);  // typed character by character
+void Paste(TEdit* edit, const AnsiString& text);      // through the clipboard, with Ctrl+V
+void CloseBox(TForm* form);                  // the title bar's close box
+void Resize(TForm* form, int clientWidth, int clientHeight);
+void ProcessEvents();
+// Makes the window the active one, as a click on its title bar would.
+void Activate(TForm* form);
+TControl* FocusedControl();
+bool IsShown(TForm* form);
+bool IsFrontmost(TForm* form);
+// Items of a list box as shown.
+std::vector<std::string> ItemsOf(TListBox* list);
+
+// The window's client area, painted as it would be on screen.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool SavePng(const std::string& path) const;
+};
+Image Render(TForm* form);
+std::uint32_t ColorOf(TColor color);  // as it shows in an Image
+
+// Records every message box instead of showing it, for as long as it lives.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+    std::vector<MessageBoxRequest> boxes;
+
+private:
+    MessagePresenter previous_;
+};
+
+// A box the toolkit really showed, as the user saw it.
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    bool stopIcon = false;
+    std::vector<std::string> buttons;
+    bool modal = false;
+    std::string ownerCaption;  // empty when it belongs to the application
+};
+// Waits, while the caller shows a box modally, for the next real box; records it and presses
+// its OK button. Call before the code that shows the box.
+void DismissNextBox(std::function<void(const ShownBox&)> seen);
+
+// Runs a step later from the event loop, as a timer would.
+void Later(int milliseconds, std::function<void()> step);
+
+}  // namespace vcl::testing

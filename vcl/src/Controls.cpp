@@ -1,0 +1,249 @@
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <limits>
+
+#include "Widgets.h"
+
+using vcl::detail::FromQt;
+using vcl::detail::ToQt;
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* Owner, vcl::detail::ControlWidget* widget) : TComponent(Owner), widget_(widget) {
+    widget_->Attach(this);
+}
+
+TControl::~TControl() {
+    // Children first: their widgets would otherwise go down with ours while they still point
+    // at them.
+    DestroyComponents();
+    widget_->Detach();
+    delete widget_;
+}
+
+QWidget* TControl::Widget() const noexcept { return widget_->AsWidget(); }
+
+int TControl::Left() const { return Widget()->x(); }
+int TControl::Top() const { return Widget()->y(); }
+int TControl::Width() const { return Widget()->width(); }
+int TControl::Height() const { return Widget()->height(); }
+void TControl::SetBounds(int left, int top, int width, int height) { Widget()->setGeometry(left, top, width, height); }
+
+AnsiString TControl::Text() const { return FromQt(Widget()->property("text").toString()); }
+void TControl::SetText(const AnsiString& text) { Widget()->setProperty("text", ToQt(text)); }
+
+void TControl::SetTabOrder(int order) { tabOrder_ = order; }
+bool TControl::Focused() const { return Widget()->hasFocus(); }
+void TControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
+
+void TControl::SetParent(TForm* parent) {
+    parent_ = parent;
+    Widget()->setParent(parent ? parent->Widget() : nullptr);
+    if (parent) Widget()->show();  // visible with its window
+}
+
+void TControl::Repaint() { Widget()->repaint(); }
+
+// ---- the simple controls ----
+
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, new vcl::detail::LabelWidget) {}
+
+TButton::TButton(TComponent* Owner) : TControl(Owner, new vcl::detail::ButtonWidget) {}
+
+void TButton::Click() {
+    if (OnClick) OnClick(this);
+}
+
+TEdit::TEdit(TComponent* Owner) : TControl(Owner, new vcl::detail::EditWidget) {}
+
+void TEdit::Clear() { static_cast<QLineEdit*>(Widget())->clear(); }
+
+// ---- TListBox ----
+
+namespace {
+
+class ListBoxStrings : public TStrings {
+public:
+    explicit ListBoxStrings(vcl::detail::ListWidget* list) : list_(list) {}
+    int Count() const override { return list_->count(); }
+    AnsiString Strings(int index) const override {
+        if (index < 0 || index >= list_->count()) IndexError(index);
+        return FromQt(list_->item(index)->text());
+    }
+    int Add(const AnsiString& text) override {
+        list_->addItem(ToQt(text));
+        return list_->count() - 1;
+    }
+    void Clear() override { list_->clear(); }
+
+private:
+    vcl::detail::ListWidget* list_;
+};
+
+vcl::detail::ListWidget* ListOf(const TControl* c) { return static_cast<vcl::detail::ListWidget*>(c->Widget()); }
+
+}  // namespace
+
+TListBox::TListBox(TComponent* Owner)
+    : TControl(Owner, new vcl::detail::ListWidget), Items(new ListBoxStrings(ListOf(this))) {}
+
+TListBox::~TListBox() { delete Items; }
+
+int TListBox::ItemIndex() const { return ListOf(this)->SelectedRow(); }
+void TListBox::SetItemIndex(int index) { ListOf(this)->SelectRow(index); }
+int TListBox::ItemHeight() const { return ListOf(this)->ItemHeight(); }
+void TListBox::SetItemHeight(int height) { ListOf(this)->SetItemHeight(height); }
+
+void TListBox::Click() {
+    if (OnClick) OnClick(this);
+}
+
+// ---- widgets ----
+
+namespace vcl::detail {
+
+LabelWidget::LabelWidget() {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+ButtonWidget::ButtonWidget() {
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (auto* button = static_cast<TButton*>(control_)) Guarded(button, [button] { button->Click(); });
+    });
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) animateClick();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+EditWidget::EditWidget() {
+    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+// Every row the same height: the list box's item height.
+class ItemHeightDelegate : public QStyledItemDelegate {
+public:
+    ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(list_->ItemHeight());
+        return size;
+    }
+
+private:
+    ListWidget* list_;
+};
+}  // namespace
+
+ListWidget::ListWidget() {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setSortingEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new ItemHeightDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+}
+
+int ListWidget::SelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListWidget::SelectRow(int row) {
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+}
+
+void ListWidget::SetItemHeight(int height) {
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+void ListWidget::UserSelects(int row) {
+    SelectRow(row);
+    if (auto* list = static_cast<TListBox*>(control_)) Guarded(list, [list] { list->Click(); });
+}
+
+int ListWidget::FindPrefix(const QString& prefix) const {
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text().startsWith(prefix, Qt::CaseInsensitive)) return i;
+    }
+    return -1;
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    const int rows = count();
+    const int current = SelectedRow();
+    const int page = std::max(1, viewport()->height() / std::max(1, itemHeight_) - 1);
+    int target = -2;  // -2: not a selection key
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: target = current < 0 ? 0 : std::max(0, current - 1); break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: target = current < 0 ? 0 : std::min(rows - 1, current + 1); break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = rows - 1; break;
+        case Qt::Key_PageUp: target = current < 0 ? 0 : std::max(0, current - page); break;
+        case Qt::Key_PageDown: target = current < 0 ? 0 : std::min(rows - 1, current + page); break;
+        default: break;
+    }
+    if (target != -2) {
+        event->accept();
+        if (rows > 0 && target != current) UserSelects(target);
+        return;
+    }
+
+    // Type-ahead: the typed text selects the first entry that begins with it; a pause starts
+    // a new text.
+    if (event->key() == Qt::Key_Backspace) {
+        event->accept();
+        if (!typed_.isEmpty()) typed_.chop(1);
+        lastTyped_.start();
+        if (typed_.isEmpty()) {
+            UserSelects(rows > 0 ? 0 : -1);  // raised even for an empty list
+        } else if (int row = FindPrefix(typed_); row >= 0) {
+            UserSelects(row);
+        }
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        if (!lastTyped_.isValid() || lastTyped_.elapsed() > 1000) typed_.clear();
+        lastTyped_.start();
+        typed_ += text;
+        if (int row = FindPrefix(typed_); row >= 0) UserSelects(row);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) UserSelects(index.row());
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent*) {}
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+}  // namespace vcl::detail

@@ -1,0 +1,58 @@
+#pragma once
+
+// The text of a form description, read into a tree that keeps the line and column of every
+// name and value, so that an error found while building the window can still be placed.
+//
+//   object Form1: TForm1 {
+//     Caption = "Form1"          # strings in double quotes, with \" \\ \n \t \xHH
+//     ClientWidth = 423          # integers
+//     Color = clBtnFace          # identifiers
+//     Font.Style = [fsBold]      # sets; sub-properties with a dot
+//     OnDestroy = FormDestroy    # events name a handler
+//     object Label1: TLabel {
+//       Left = 56
+//     }
+//   }
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl::detail {
+
+struct Place {
+    int line = 1;
+    int column = 1;
+};
+
+struct Value {
+    enum class Kind { Integer, String, Identifier, Set };
+    Kind kind = Kind::Integer;
+    long long integer = 0;
+    std::string text;                // a string's bytes, or an identifier
+    std::vector<std::string> items;  // a set's identifiers
+    Place place;
+};
+
+struct Property {
+    std::string name;  // may hold dots: "Font.Name"
+    Place place;
+    Value value;
+};
+
+struct Object {
+    std::string name;
+    Place namePlace;
+    std::string className;
+    Place classPlace;
+    std::vector<Property> properties;
+    std::vector<Object> children;
+};
+
+// Throws EFormError, naming the file, line and column, for anything that is not a
+// well-formed description.
+Object ParseDescription(std::string_view text, const std::string& file);
+
+const char* KindName(Value::Kind kind);
+
+}  // namespace vcl::detail

@@ -1,0 +1,274 @@
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <set>
+
+#include "Registry.h"
+#include "Widgets.h"
+#include "vcl/Resources.h"
+
+using vcl::detail::ToQt;
+
+namespace vcl {
+
+int PublishedInfo::FindMember(const std::string& name) const {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int PublishedInfo::FindHandler(const std::string& name) const {
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        if (handlers[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace detail {
+
+void Guarded(TObject* sender, const std::function<void()>& call) noexcept {
+    try {
+        call();
+    } catch (...) {
+        try {
+            if (Application) Application->HandleException(sender);
+        } catch (...) {
+            // Showing the error failed as well; the loop must go on regardless.
+        }
+    }
+}
+
+FormWidget::FormWidget() {
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    if (auto* form = static_cast<TForm*>(control_)) {
+        QPainter painter(this);
+        form->DoPaint(&painter);
+    }
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (auto* form = static_cast<TForm*>(control_)) form->DoClose();
+}
+
+}  // namespace detail
+}  // namespace vcl
+
+// ---- reading the description ----
+
+using vcl::detail::ClassDef;
+using vcl::detail::Object;
+using vcl::detail::Place;
+using vcl::detail::Property;
+
+struct FormBuilder {
+    TForm& form;
+    const vcl::PublishedInfo& published;
+    std::string file;
+
+    [[noreturn]] void Fail(Place at, const std::string& what) const {
+        throw EFormError(file, at.line, at.column, what);
+    }
+
+    void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
+        std::set<std::string> seen;
+        for (const Property& p : object.properties) {
+            if (!seen.insert(p.name).second) Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "'");
+            if (const auto* prop = FindProperty(cls, p.name)) {
+                if (!prop->set(target, p.value)) {
+                    Fail(p.value.place, "property '" + p.name + "' of '" + object.name + "' must be " + prop->expects);
+                }
+            } else if (const auto* event = FindEvent(cls, p.name)) {
+                if (p.value.kind != vcl::detail::Value::Kind::Identifier) {
+                    Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' must name a handler");
+                }
+                const int handler = published.FindHandler(p.value.text);
+                if (handler < 0) {
+                    Fail(p.value.place, "unknown handler '" + p.value.text + "': " + published.className +
+                                            " publishes no handler of that name");
+                }
+                form.pending_.push_back({event->slot(target), handler});
+            } else {
+                Fail(p.place, "unknown property '" + p.name + "' of " + (cls.create ? cls.name : "a form") + " '" +
+                                  object.name + "'");
+            }
+        }
+    }
+
+    static const vcl::detail::PropertyDef* FindProperty(const ClassDef& cls, const std::string& name) {
+        for (const auto& p : cls.properties) {
+            if (name == p.name) return &p;
+        }
+        return nullptr;
+    }
+    static const vcl::detail::EventDef* FindEvent(const ClassDef& cls, const std::string& name) {
+        for (const auto& e : cls.events) {
+            if (name == e.name) return &e;
+        }
+        return nullptr;
+    }
+
+    void Build(const Object& root) {
+        if (root.className != published.className) {
+            Fail(root.classPlace, "the description is of class '" + root.className + "', the window is a " +
+                                      published.className);
+        }
+        form.SetName(root.name.c_str());
+        ApplyProperties(form, root, vcl::detail::FormClass());
+
+        std::set<std::string> names{root.name};
+        std::vector<bool> filled(published.members.size(), false);
+        std::vector<std::pair<int, TControl*>> tabOrder;
+        std::set<int> orders;
+        for (const Object& child : root.children) {
+            const ClassDef* cls = vcl::detail::FindControlClass(child.className);
+            if (!cls) Fail(child.classPlace, "unknown class '" + child.className + "'");
+            if (!names.insert(child.name).second) Fail(child.namePlace, "duplicate name '" + child.name + "'");
+            const int member = published.FindMember(child.name);
+            if (member < 0) {
+                Fail(child.namePlace, "unknown member '" + child.name + "': " + published.className +
+                                          " publishes no member of that name");
+            }
+            TControl* control = cls->create(&form);
+            control->SetName(child.name.c_str());
+            control->SetParent(&form);
+            if (!published.members[member].accepts(control)) {
+                Fail(child.classPlace, "member '" + child.name + "' is a " + published.members[member].typeName +
+                                           ", not a " + child.className);
+            }
+            ApplyProperties(*control, child, *cls);
+            if (!child.children.empty()) {
+                Fail(child.children.front().namePlace, "a " + child.className + " cannot hold other controls");
+            }
+            if (control->TabOrder() >= 0) {
+                if (!orders.insert(control->TabOrder()).second) {
+                    Fail(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
+                                                           " of '" + child.name + "' is already taken");
+                }
+                tabOrder.emplace_back(control->TabOrder(), control);
+            }
+            filled[member] = true;
+            form.filled_.emplace_back(child.name, control);
+        }
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (!filled[i]) {
+                Fail(root.namePlace, "published member '" + published.members[i].name + "' is filled by no control");
+            }
+        }
+        std::sort(tabOrder.begin(), tabOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+            QWidget::setTabOrder(tabOrder[i - 1].second->Widget(), tabOrder[i].second->Widget());
+        }
+    }
+
+    static Place FindPlace(const Object& object, const std::string& property) {
+        for (const Property& p : object.properties) {
+            if (p.name == property) return p.value.place;
+        }
+        return object.namePlace;
+    }
+};
+
+TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published)
+    : TControl(Owner, new vcl::detail::FormWidget), Canvas(new TCanvas), published_(published) {
+    try {
+        const vcl::Resource* resource = vcl::FindResource(published.className);
+        if (!resource) throw Exception(("no form description for " + published.className).c_str());
+        const std::string_view text(reinterpret_cast<const char*>(resource->data), resource->size);
+        SetFont(font_);
+        SetColor(color_);
+        FormBuilder{*this, published, resource->file}.Build(vcl::detail::ParseDescription(text, resource->file));
+    } catch (...) {
+        delete Canvas;
+        throw;
+    }
+}
+
+TForm::~TForm() { delete Canvas; }
+
+void TForm::BeforeDestruction() {
+    if (OnDestroy) vcl::detail::Guarded(this, [this] { OnDestroy(this); });
+}
+
+AnsiString TForm::Text() const { return vcl::detail::FromQt(Widget()->windowTitle()); }
+void TForm::SetText(const AnsiString& text) { Widget()->setWindowTitle(ToQt(text)); }
+
+int TForm::ClientWidth() const { return Widget()->width(); }
+int TForm::ClientHeight() const { return Widget()->height(); }
+void TForm::SetClientSize(int width, int height) { Widget()->resize(width, height); }
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Window, vcl::detail::ResolveColor(color));
+    Widget()->setPalette(palette);
+}
+
+void TForm::SetFont(const TFont& font) {
+    font_ = font;
+    QFont f(ToQt(font.Name));
+    if (font.Height < 0) {
+        f.setPixelSize(-font.Height);
+    } else if (font.Height > 0) {
+        // A positive height is the whole cell: take the largest size whose line fits it.
+        int size = font.Height;
+        for (f.setPixelSize(size); size > 1 && QFontMetrics(f).height() > font.Height;) f.setPixelSize(--size);
+    }
+    f.setBold(font.Style.count(fsBold) != 0);
+    f.setItalic(font.Style.count(fsItalic) != 0);
+    f.setUnderline(font.Style.count(fsUnderline) != 0);
+    f.setStrikeOut(font.Style.count(fsStrikeOut) != 0);
+    Widget()->setFont(f);
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::WindowText, vcl::detail::ResolveColor(font.Color));
+    Widget()->setPalette(palette);
+}
+
+void TForm::Show() {
+    QWidget* w = Widget();
+    const bool wasHidden = !w->isVisible();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (wasHidden) FocusFirst();
+}
+
+void TForm::Hide() { Widget()->hide(); }
+bool TForm::Visible() const { return Widget()->isVisible(); }
+void TForm::Close() { Widget()->close(); }
+
+void TForm::DoClose() {
+    if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::DoPaint(QPainter* painter) {
+    if (!OnPaint) return;
+    Canvas->BeginPaint(painter, color_);
+    vcl::detail::Guarded(this, [this] { OnPaint(this); });
+    Canvas->EndPaint();
+}
+
+TControl* TForm::ActiveControl() const {
+    QWidget* focus = Widget()->focusWidget();
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (control && control->Widget() == focus) return control;
+    }
+    return nullptr;
+}
+
+void TForm::FocusFirst() {
+    TControl* first = nullptr;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (control && control->TabOrder() >= 0 && (!first || control->TabOrder() < first->TabOrder())) first = control;
+    }
+    if (first) first->SetFocus();
+}

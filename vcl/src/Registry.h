@@ -1,0 +1,37 @@
+#pragma once
+
+// The control classes that a form description may name, and the properties of each: one
+// explicit table. A property's setter answers whether it accepted the value.
+
+#include <string>
+#include <vector>
+
+#include "Description.h"
+#include "vcl/Forms.h"
+
+namespace vcl::detail {
+
+struct PropertyDef {
+    const char* name;
+    const char* expects;  // for the message when the setter refuses
+    bool (*set)(TComponent& target, const Value& value);
+};
+
+struct EventDef {
+    const char* name;
+    TNotifyEvent* (*slot)(TComponent& target);
+};
+
+struct ClassDef {
+    const char* name;
+    TControl* (*create)(TComponent* owner);  // null for the form itself
+    std::vector<PropertyDef> properties;
+    std::vector<EventDef> events;
+};
+
+// The form's own properties and events, for the description's top object.
+const ClassDef& FormClass();
+// Null for a name that is no control class.
+const ClassDef* FindControlClass(const std::string& name);
+
+}  // namespace vcl::detail

@@ -1,0 +1,91 @@
+#pragma once
+
+// The toolkit's widgets behind the library's controls. Each keeps a pointer back to its
+// control, which the control clears before it deletes the widget, so that no event reaches a
+// control that is going away.
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl::detail {
+
+QString ToQt(const AnsiString& text);
+AnsiString FromQt(const QString& text);
+QColor ResolveColor(TColor color);
+
+// The one base of every widget the library creates.
+class ControlWidget {
+public:
+    virtual ~ControlWidget() = default;
+    virtual QWidget* AsWidget() = 0;
+    void Detach() noexcept { control_ = nullptr; }
+    void Attach(TControl* control) noexcept { control_ = control; }
+
+protected:
+    TControl* control_ = nullptr;
+};
+
+class FormWidget : public QWidget, public ControlWidget {
+public:
+    FormWidget();
+    QWidget* AsWidget() override { return this; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class LabelWidget : public QLabel, public ControlWidget {
+public:
+    LabelWidget();
+    QWidget* AsWidget() override { return this; }
+};
+
+class ButtonWidget : public QPushButton, public ControlWidget {
+public:
+    ButtonWidget();
+    QWidget* AsWidget() override { return this; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class EditWidget : public QLineEdit, public ControlWidget {
+public:
+    EditWidget();
+    QWidget* AsWidget() override { return this; }
+};
+
+class ListWidget : public QListWidget, public ControlWidget {
+public:
+    ListWidget();
+    QWidget* AsWidget() override { return this; }
+    int SelectedRow() const;
+    void SelectRow(int row);  // -1 clears the selection
+    void SetItemHeight(int height);
+    int ItemHeight() const noexcept { return itemHeight_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void UserSelects(int row);
+    int FindPrefix(const QString& prefix) const;
+
+    int itemHeight_ = 13;
+    QString typed_;
+    QElapsedTimer lastTyped_;
+};
+
+}  // namespace vcl::detail
