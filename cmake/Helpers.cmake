@@ -39,3 +39,13 @@ function(vcl_add_resources target)
     COMMENT "Embedding resources of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# add_program(<name> SOURCES <files...> LIBS <targets...> RESOURCES <name=file...>)
+# One of the desktop programs: built into bin/, with its resources and the shared icon.
+function(add_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE startup ${P_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  vcl_add_resources(${name} ${P_RESOURCES} MAINICON=${PROJECT_SOURCE_DIR}/assets/MAINICON.png)
+endfunction()
