@@ -33,7 +33,8 @@ function(vcl_add_resources target)
     list(APPEND entries "${name}=${file}")
     list(APPEND files "${file}")
   endforeach()
-  string(REPLACE ";" "\\;" entries_arg "${entries}")
+  # One argument to the script, whatever the number of entries.
+  string(REPLACE ";" "$<SEMICOLON>" entries_arg "${entries}")
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DENTRIES=${entries_arg}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
             -P ${PROJECT_SOURCE_DIR}/cmake/embed.cmake
