@@ -1,0 +1,4 @@
+#include "Startup.h"
+#include "UDesenha.h"
+
+int main() { return startup::Run({startup::Window(frmDesenho)}); }
