@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "UDesenha.h"
+#include "vcl/Testing.h"
+
+using namespace vcl::testing;
+
+// The window's own seam: its tests may read the offset and place the drawing anywhere.
+struct TfrmDesenhoTestAccess {
+    static std::int32_t& Offset(TfrmDesenho& form) { return form.deslocamento; }
+};
+
+namespace {
+
+constexpr int kDesignedWidth = 523;
+constexpr int kDesignedHeight = 432;
+
+// A rectangle of pixels, right and bottom exclusive.
+struct Box {
+    int left, top, right, bottom;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+const Box kButton{432, 399, 507, 424};
+
+// Where the three shapes stand at offset d.
+Box CircleBox(int d) { return {10, d + 10, 60, d + 60}; }
+Box LineBox(int d) { return {110, d + 10, 160, d + 11}; }
+Box RectangleBox(int d) { return {210, d + 10, 260, d + 70}; }
+
+const std::uint32_t kBlack = 0xFF000000;
+std::uint32_t Face() { return ColorOf(clBtnFace); }
+
+std::string Hex(std::uint32_t pixel) {
+    std::ostringstream out;
+    out << std::hex << pixel;
+    return out.str();
+}
+
+// Collects what is wrong with an image, up to a handful of faults.
+class Faults {
+public:
+    void Add(const std::string& fault) {
+        if (list_.size() < 12) list_.push_back(fault);
+        ++count_;
+    }
+    void Expect(bool ok, int x, int y, const std::string& what, const Image& img) {
+        if (!ok) Add("(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Hex(img.At(x, y)) + ", " + what);
+    }
+    bool Empty() const { return count_ == 0; }
+    std::string Text() const {
+        std::string text = std::to_string(count_) + " faults:";
+        for (const std::string& f : list_) text += "\n  " + f;
+        return text;
+    }
+
+private:
+    std::vector<std::string> list_;
+    int count_ = 0;
+};
+
+// The circle as drawn at offset 0: the outline pixels, relative to its box.
+struct CircleMask {
+    std::vector<bool> black = std::vector<bool>(50 * 50);
+    bool At(int dx, int dy) const { return black[static_cast<std::size_t>(dy) * 50 + dx]; }
+};
+
+CircleMask CircleAtStart(const Image& start) {
+    CircleMask mask;
+    const Box box = CircleBox(0);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            mask.black[static_cast<std::size_t>(y - box.top) * 50 + (x - box.left)] = start.At(x, y) == kBlack;
+    return mask;
+}
+
+// The circle at the start: black where its outline runs, touching all four sides of its box
+// and no further, the window colour inside and around it.
+void CheckCircleAtStart(const Image& start, const CircleMask& mask, Faults& faults) {
+    int left = 50, top = 50, right = -1, bottom = -1;
+    for (int dy = 0; dy < 50; ++dy)
+        for (int dx = 0; dx < 50; ++dx)
+            if (mask.At(dx, dy)) {
+                left = std::min(left, dx);
+                right = std::max(right, dx);
+                top = std::min(top, dy);
+                bottom = std::max(bottom, dy);
+            }
+    if (left != 0 || top != 0 || right != 49 || bottom != 49) {
+        faults.Add("the circle's outline spans (" + std::to_string(10 + left) + ", " + std::to_string(10 + top) +
+                   ") to (" + std::to_string(10 + right) + ", " + std::to_string(10 + bottom) +
+                   "), not its box (10, 10) to (59, 59)");
+    }
+    // An outline, not a disc: the middle and the box's corners keep the window colour.
+    for (auto [x, y] : {std::pair{35, 35}, {10, 10}, {59, 10}, {10, 59}, {59, 59}})
+        faults.Expect(start.At(x, y) == Face(), x, y, "the window colour inside the circle's box", start);
+    // Closed: each row of the box crosses the outline on both halves.
+    for (int dy = 0; dy < 50; ++dy) {
+        bool leftHalf = false, rightHalf = false;
+        for (int dx = 0; dx < 25; ++dx) leftHalf = leftHalf || mask.At(dx, dy);
+        for (int dx = 25; dx < 50; ++dx) rightHalf = rightHalf || mask.At(dx, dy);
+        if (!leftHalf || !rightHalf) faults.Add("the circle's outline is open in row " + std::to_string(10 + dy));
+    }
+}
+
+// Checks the whole image against the drawing at offset d: every pixel of the three shapes, the
+// window colour everywhere else, and the button as it was at the start.
+Faults CheckDrawing(const Image& img, int d, const CircleMask& circle, const Image& start) {
+    Faults faults;
+    const Box circleBox = CircleBox(d), lineBox = LineBox(d), rectangleBox = RectangleBox(d);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint32_t pixel = img.At(x, y);
+            if (kButton.Holds(x, y)) {
+                if (x < start.width && y < start.height)
+                    faults.Expect(pixel == start.At(x, y), x, y, "the button as at the start (" + Hex(start.At(x, y)) + ")", img);
+            } else if (circleBox.Holds(x, y)) {
+                const bool outline = circle.At(x - circleBox.left, y - circleBox.top);
+                faults.Expect(pixel == (outline ? kBlack : Face()), x, y, outline ? "the circle's outline" : "the window colour in the circle's box", img);
+            } else if (lineBox.Holds(x, y)) {
+                faults.Expect(pixel == kBlack, x, y, "the line", img);
+            } else if (rectangleBox.Holds(x, y)) {
+                const bool edge = x == rectangleBox.left || x == rectangleBox.right - 1 || y == rectangleBox.top ||
+                                  y == rectangleBox.bottom - 1;
+                faults.Expect(pixel == (edge ? kBlack : Face()), x, y, edge ? "the rectangle's edge" : "the window colour inside the rectangle", img);
+            } else {
+                faults.Expect(pixel == Face(), x, y, "the window colour", img);
+            }
+        }
+    }
+    return faults;
+}
+
+// Keeps the image of a failed check where a person can look at it; a passing check clears
+// what an earlier run left.
+void Report(const Faults& faults, const Image& img, const std::string& name) {
+    const std::string path = std::string(FAILED_IMAGES_DIR) + "/" + name + ".png";
+    std::error_code ignored;
+    if (faults.Empty()) {
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    std::filesystem::create_directories(FAILED_IMAGES_DIR, ignored);
+    const bool saved = img.SavePng(path);
+    ADD_FAILURE() << faults.Text() << "\n" << (saved ? "image kept at " + path : "the image could not be saved to " + path);
+}
+
+// Runs the event loop until the condition holds, for at most a second.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+        ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+class DrawingWindow : public ::testing::Test {
+protected:
+    DrawingWindow() {
+        Application->CreateForm(frmDesenho);
+        frmDesenho->Show();
+        ProcessEvents();
+    }
+    ~DrawingWindow() override { frmDesenho = nullptr; }
+
+    std::int32_t& Offset() { return TfrmDesenhoTestAccess::Offset(*frmDesenho); }
+
+    TApplication app_;
+};
+
+TEST_F(DrawingWindow, IsBuiltFromItsDescription) {
+    EXPECT_EQ(Application->MainForm(), frmDesenho);
+    EXPECT_EQ(frmDesenho->Caption(), AnsiString("Tela de desenhos"));
+    EXPECT_EQ(frmDesenho->ClientWidth(), kDesignedWidth);
+    EXPECT_EQ(frmDesenho->ClientHeight(), kDesignedHeight);
+    EXPECT_EQ(frmDesenho->Color(), clBtnFace);
+    EXPECT_EQ(frmDesenho->Font().Name, AnsiString("Tahoma"));
+    EXPECT_EQ(frmDesenho->Font().Height, -11);
+    ASSERT_NE(frmDesenho->btnMover, nullptr);
+    TButton* button = frmDesenho->btnMover;
+    EXPECT_EQ(button->Caption(), AnsiString("Mover"));
+    EXPECT_EQ(button->Left(), kButton.left);
+    EXPECT_EQ(button->Top(), kButton.top);
+    EXPECT_EQ(button->Width(), 75);
+    EXPECT_EQ(button->Height(), 25);
+    EXPECT_EQ(button->TabOrder(), 0);
+    EXPECT_TRUE(button->Focused());
+    EXPECT_EQ(Offset(), 0);
+
+    // Right of the drawing, only the button shows, and exactly in its place.
+    const Image img = Render(frmDesenho);
+    Box shown{img.width, img.height, -1, -1};
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 300; x < img.width; ++x)
+            if (img.At(x, y) != Face()) shown = {std::min(shown.left, x), std::min(shown.top, y), std::max(shown.right, x + 1), std::max(shown.bottom, y + 1)};
+    EXPECT_EQ(shown.left, kButton.left);
+    EXPECT_EQ(shown.top, kButton.top);
+    EXPECT_EQ(shown.right, kButton.right);
+    EXPECT_EQ(shown.bottom, kButton.bottom);
+}
+
+// Pressing "Mover" n times, then looking at the client area, possibly at another size.
+struct PressCase {
+    const char* name;
+    int presses;
+    int width = kDesignedWidth;
+    int height = kDesignedHeight;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.presses << " presses at " << c.width << " x " << c.height;
+}
+
+class Pressing : public DrawingWindow, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(Pressing, DrawsAtTenPixelsPerPress) {
+    const PressCase& c = GetParam();
+    const Image start = Render(frmDesenho);
+    ASSERT_EQ(start.width, kDesignedWidth);
+    ASSERT_EQ(start.height, kDesignedHeight);
+    const CircleMask circle = CircleAtStart(start);
+    Faults startFaults;
+    CheckCircleAtStart(start, circle, startFaults);
+    Report(startFaults, start, std::string(c.name) + "_start");
+
+    for (int i = 0; i < c.presses; ++i) Click(frmDesenho->btnMover);
+    if (c.width != kDesignedWidth || c.height != kDesignedHeight) Resize(frmDesenho, c.width, c.height);
+
+    const Image now = Render(frmDesenho);
+    ASSERT_EQ(now.width, c.width);
+    ASSERT_EQ(now.height, c.height);
+    Report(CheckDrawing(now, 10 * c.presses, circle, start), now, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, Pressing,
+    ::testing::Values(PressCase{"none", 0},                // at the top
+                      PressCase{"one", 1},                 // 10 lower; the first drawing gone
+                      PressCase{"thirtysix", 36},          // the rectangle's bottom at 430, all whole
+                      PressCase{"thirtyseven", 37},        // the rectangle cut at the bottom edge
+                      PressCase{"fortytwo", 42},           // the line and the top two rows of the outlines
+                      PressCase{"fortythree", 43},         // nothing left to see
+                      PressCase{"enlarged", 43, 600, 560}, // drawn below the designed height all along
+                      PressCase{"shrunk", 3, 300, 120},    // the button cut off, the shapes in place
+                      PressCase{"resized", 5, 400, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Stands in for the window's handlers to see when each paint happens.
+struct Watch : TObject {
+    TfrmDesenho* form = nullptr;
+    bool inClick = false;
+    struct Paint {
+        bool duringClick;
+        std::int32_t offset;
+    };
+    std::vector<Paint> paints;
+
+    void OnPaint(TObject* Sender) {
+        paints.push_back({inClick, TfrmDesenhoTestAccess::Offset(*form)});
+        form->FormPaint(Sender);
+    }
+    void OnClick(TObject* Sender) {
+        inClick = true;
+        form->btnMoverClick(Sender);
+        inClick = false;
+    }
+    void Attach(TfrmDesenho* f) {
+        form = f;
+        f->OnPaint = TNotifyEvent(this, &Watch::OnPaint);
+        f->btnMover->OnClick = TNotifyEvent(this, &Watch::OnClick);
+    }
+    std::vector<std::int32_t> OffsetsPaintedDuringClicks() const {
+        std::vector<std::int32_t> offsets;
+        for (const Paint& p : paints)
+            if (p.duringClick) offsets.push_back(p.offset);
+        return offsets;
+    }
+};
+
+TEST_F(DrawingWindow, PressRepaintsWithTheNewOffsetBeforeItReturns) {
+    Watch watch;
+    watch.Attach(frmDesenho);
+    Click(frmDesenho->btnMover);
+    Click(frmDesenho->btnMover);
+    EXPECT_EQ(watch.OffsetsPaintedDuringClicks(), (std::vector<std::int32_t>{10, 20}));
+}
+
+TEST_F(DrawingWindow, KeyboardPressesMoveLikeClicks) {
+    Press(frmDesenho->btnMover, Key::Space);
+    EXPECT_EQ(Offset(), 10);
+    Press(frmDesenho->btnMover, Key::Enter);  // the button shows itself pressed a moment first
+    EXPECT_TRUE(WaitUntil([&] { return Offset() == 20; })) << "offset " << Offset();
+    Press(frmDesenho->btnMover, Key::Space);
+    EXPECT_EQ(Offset(), 30);
+}
+
+// Near the end of the 32-bit range: a press moves the drawing only while the rectangle's
+// bottom, 70 below the offset, still fits; otherwise it leaves it, and still repaints.
+struct LimitCase {
+    const char* name;
+    std::int32_t before;
+    std::int32_t after;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << "offset " << c.before << " to " << c.after; }
+
+class AtTheLimit : public DrawingWindow, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(AtTheLimit, PressStopsBeforeTheBottomOverflows) {
+    const LimitCase& c = GetParam();
+    Watch watch;
+    watch.Attach(frmDesenho);
+    Offset() = c.before;
+    for (int press = 1; press <= 3; ++press) {
+        Click(frmDesenho->btnMover);
+        EXPECT_EQ(Offset(), c.after) << "after press " << press;
+        EXPECT_EQ(watch.OffsetsPaintedDuringClicks(), std::vector<std::int32_t>{c.after}) << "press " << press;
+        watch.paints.clear();
+    }
+    // Nothing of the drawing shows; the window still paints its background and button.
+    const Image img = Render(frmDesenho);
+    EXPECT_EQ(img.At(235, 200), Face());
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, AtTheLimit,
+    ::testing::Values(LimitCase{"LastMove", kMax - 87, kMax - 77},       // 2147483560 to 2147483570
+                      LimitCase{"BottomAtTheMaximum", kMax - 80, kMax - 70},
+                      LimitCase{"BottomOneBeyond", kMax - 79, kMax - 79},
+                      LimitCase{"Stuck", kMax - 77, kMax - 77}),         // 2147483570: stays
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
