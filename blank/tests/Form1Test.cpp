@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "Startup.h"
+#include "Unit1.h"
+#include "vcl/Testing.h"
+
+using namespace vcl::testing;
+
+namespace {
+
+// Runs the event loop for a while, long enough for a key press to finish showing itself.
+void Settle(int milliseconds = 150) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class BlankWindow : public ::testing::Test {
+protected:
+    BlankWindow() {
+        Application->CreateForm(Form1);
+        Form1->Show();
+        ProcessEvents();
+    }
+    ~BlankWindow() override { Form1 = nullptr; }
+
+    TApplication app_;
+};
+
+TEST_F(BlankWindow, ShowsOneButtonWhereTheDescriptionPutsIt) {
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_EQ(Form1->Caption(), AnsiString("Form1"));
+    EXPECT_EQ(Form1->ClientWidth(), 339);
+    EXPECT_EQ(Form1->ClientHeight(), 206);
+    EXPECT_EQ(Form1->Color(), clBtnFace);
+    EXPECT_EQ(Form1->Font().Name, AnsiString("Tahoma"));
+    EXPECT_EQ(Form1->Font().Height, -11);
+    ASSERT_NE(Form1->Button1, nullptr);
+    EXPECT_EQ(Form1->Button1->Caption(), AnsiString("Button1"));
+    EXPECT_EQ(Form1->Button1->Left(), 128);
+    EXPECT_EQ(Form1->Button1->Top(), 104);
+    EXPECT_EQ(Form1->Button1->Width(), 75);
+    EXPECT_EQ(Form1->Button1->Height(), 25);
+    EXPECT_EQ(Form1->Button1->TabOrder(), 0);
+    EXPECT_TRUE(Form1->Button1->Focused());
+    // No event is bound, of the window or of the button.
+    EXPECT_FALSE(Form1->Button1->OnClick);
+    EXPECT_FALSE(Form1->OnPaint);
+    EXPECT_FALSE(Form1->OnDestroy);
+
+    // On screen: the window colour everywhere but the button, which fills its own box.
+    const Image img = Render(Form1);
+    ASSERT_EQ(img.width, 339);
+    ASSERT_EQ(img.height, 206);
+    int left = img.width, top = img.height, right = -1, bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.At(x, y) != ColorOf(clBtnFace)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 128);
+    EXPECT_EQ(top, 104);
+    EXPECT_EQ(right, 202);
+    EXPECT_EQ(bottom, 128);
+}
+
+enum class Way { Mouse, Space, Enter };
+
+class PressingButton1 : public BlankWindow, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(PressingButton1, ChangesNothing) {
+    BoxRecorder boxes;
+    const Image before = Render(Form1);
+    for (int press = 0; press < 3; ++press) {
+        switch (GetParam()) {
+            case Way::Mouse: Click(Form1->Button1); break;
+            case Way::Space: Press(Form1->Button1, Key::Space); break;
+            case Way::Enter: Press(Form1->Button1, Key::Enter); break;
+        }
+        Settle();
+    }
+    const Image after = Render(Form1);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i) changed += before.pixels[i] != after.pixels[i];
+    EXPECT_EQ(changed, 0) << "pixels that differ after the presses";
+    EXPECT_TRUE(Form1->Button1->Focused());
+    EXPECT_TRUE(IsShown(Form1));
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Form1->Caption(), AnsiString("Form1"));
+    EXPECT_EQ(Form1->ClientWidth(), 339);
+    EXPECT_EQ(Form1->ClientHeight(), 206);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, PressingButton1, ::testing::Values(Way::Mouse, Way::Space, Way::Enter),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Way::Mouse: return "Mouse";
+                                 case Way::Space: return "Space";
+                                 case Way::Enter: return "Enter";
+                             }
+                             return "";
+                         });
+
+// Murdale's own entry, with its window list, through the shared start-up: the close box ends
+// the run with status 0.
+TEST(Murdale, ClosingTheWindowEndsTheRunWithStatusZero) {
+    bool shownWhenClosed = false;
+    Later(100, [&] {
+        shownWhenClosed = Form1 && IsShown(Form1);
+        if (Form1) CloseBox(Form1);
+    });
+    EXPECT_EQ(startup::Run({startup::Window(Form1)}), 0);
+    EXPECT_TRUE(shownWhenClosed);
+    Form1 = nullptr;
+}
+
+}  // namespace
