@@ -1,0 +1,83 @@
+#include "Look.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <limits>
+
+namespace qtfloor {
+
+namespace {
+
+class RowHeight : public QStyledItemDelegate {
+public:
+    RowHeight(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(height_);
+        return size;
+    }
+
+private:
+    int height_;
+};
+
+}  // namespace
+
+void DesignLook(QWidget* window) {
+    window->setAutoFillBackground(true);
+    QFont font("Tahoma");
+    font.setPixelSize(11);
+    window->setFont(font);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Active, QPalette::Button));
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    window->setPalette(palette);
+}
+
+void LoadIcon() {
+    QPixmap pixmap(":/MAINICON.png");
+    if (!pixmap.isNull()) QApplication::setWindowIcon(QIcon(pixmap));
+}
+
+QLabel* NewLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setFocusPolicy(Qt::StrongFocus);
+    edit->setGeometry(left, top, width, height);
+    return edit;
+}
+
+QListWidget* NewList(QWidget* parent, int left, int top, int width, int height, int itemHeight) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    list->setSortingEnabled(false);
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->setItemDelegate(new RowHeight(list, itemHeight));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragEnabled(false);
+    list->setGeometry(left, top, width, height);
+    return list;
+}
+
+}  // namespace qtfloor

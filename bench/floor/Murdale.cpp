@@ -1,0 +1,15 @@
+// Murdale written directly in Qt.
+#include <QApplication>
+
+#include "Look.h"
+#include "MurdaleWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    qtfloor::LoadIcon();
+    qtfloor::BlankWindow window;
+    window.show();
+    QApplication::exec();
+    return 0;
+}
