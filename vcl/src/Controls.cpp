@@ -40,7 +40,9 @@ void TControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 void TControl::SetParent(TForm* parent) {
     parent_ = parent;
     Widget()->setParent(parent ? parent->Widget() : nullptr);
-    if (parent) Widget()->show();  // visible with its window
+    // A child of a hidden window shows with it. Showing it now would polish it and size it to
+    // its contents before the description has even set its bounds.
+    if (parent && parent->Widget()->isVisible()) Widget()->show();
 }
 
 void TControl::Repaint() { Widget()->repaint(); }
