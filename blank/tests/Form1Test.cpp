@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "Startup.h"
@@ -26,7 +28,7 @@ protected:
     BlankWindow() {
         Application->CreateForm(Form1);
         Form1->Show();
-        ProcessEvents();
+        Activate(Form1);  // as a person sees it: the window active, so a click changes no colours
     }
     ~BlankWindow() override { Form1 = nullptr; }
 
@@ -75,6 +77,16 @@ TEST_F(BlankWindow, ShowsOneButtonWhereTheDescriptionPutsIt) {
 
 enum class Way { Mouse, Space, Enter };
 
+const char* NameOf(Way way) {
+    switch (way) {
+        case Way::Mouse: return "Mouse";
+        case Way::Space: return "Space";
+        case Way::Enter: return "Enter";
+    }
+    return "";
+}
+void PrintTo(Way way, std::ostream* os) { *os << NameOf(way); }
+
 class PressingButton1 : public BlankWindow, public ::testing::WithParamInterface<Way> {};
 
 TEST_P(PressingButton1, ChangesNothing) {
@@ -104,14 +116,7 @@ TEST_P(PressingButton1, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, PressingButton1, ::testing::Values(Way::Mouse, Way::Space, Way::Enter),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Way::Mouse: return "Mouse";
-                                 case Way::Space: return "Space";
-                                 case Way::Enter: return "Enter";
-                             }
-                             return "";
-                         });
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // Murdale's own entry, with its window list, through the shared start-up: the close box ends
 // the run with status 0.

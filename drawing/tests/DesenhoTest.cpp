@@ -169,7 +169,7 @@ protected:
     DrawingWindow() {
         Application->CreateForm(frmDesenho);
         frmDesenho->Show();
-        ProcessEvents();
+        Activate(frmDesenho);  // as a person sees it: the window active, so a click changes no colours
     }
     ~DrawingWindow() override { frmDesenho = nullptr; }
 
