@@ -1,12 +1,14 @@
 // Tavrina's two windows driven through their real controls, as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Startup.h"
 #include "UAdicionaUniver.h"
 #include "Unit1.h"
 #include "vcl/Testing.h"
@@ -90,9 +92,16 @@ TEST_F(Tavrina, WindowsAreBuiltAsLaidOut) {
         EXPECT_EQ(p.control->Parent(), p.control->Owner());
         EXPECT_EQ(p.control->Left(), p.left);
         EXPECT_EQ(p.control->Top(), p.top);
-        EXPECT_EQ(p.control->Width(), p.width);
+        // A label may grow to fit the desktop's font, never shrink.
+        if (dynamic_cast<TLabel*>(p.control)) {
+            EXPECT_GE(p.control->Width(), p.width);
+        } else {
+            EXPECT_EQ(p.control->Width(), p.width);
+        }
         EXPECT_EQ(p.control->Height(), p.height);
-        if (!dynamic_cast<TListBox*>(p.control)) EXPECT_EQ(p.control->Text(), AnsiString(p.text));
+        if (!dynamic_cast<TListBox*>(p.control)) {
+            EXPECT_EQ(p.control->Text(), AnsiString(p.text));
+        }
         EXPECT_EQ(p.control->TabOrder(), p.tabOrder);
     }
     EXPECT_EQ(Form1->lstUniver->ItemHeight(), 13);
@@ -285,6 +294,47 @@ TEST_F(Tavrina, BackspaceInTheEmptyListShowsTheIndexErrorAndTheProgramGoesOn) {
     Iniciar();
     Pick(1);
     EXPECT_EQ(Departments(), kPrinceton);
+}
+
+// Runs the steps one after the other from the message loop, each on its own turn of it.
+void Steps(std::vector<std::function<void()>> steps, std::size_t from = 0) {
+    if (from == steps.size()) return;
+    Later(0, [steps, from] {
+        steps[from]();
+        Steps(steps, from + 1);
+    });
+}
+
+// The whole program through the shared start-up, with Tavrina's window list: a session with
+// additions, ended by closing the main window while the add window is still open. The
+// sanitizer build checks that the catalogue and the added universities are released.
+TEST(TavrinaRun, ASessionWithAdditionsEndsWithStatusZero) {
+    bool addShownAtStart = true;
+    Names listed;
+    Steps({
+        [&] {
+            addShownAtStart = IsShown(frmAdicionaUniver);
+            for (const char* name : {"Sorbonne", "Oxford"}) {
+                Click(Form1->btnAdicionar);
+                Type(frmAdicionaUniver->edUniver, name);
+                Click(frmAdicionaUniver->btnAdicionar);
+            }
+        },
+        [&] {
+            Click(Form1->btnIniciar);
+            listed = ItemsOf(Form1->lstUniver);
+            Click(Form1->btnAdicionar);  // left open
+        },
+        [&] { CloseBox(Form1); },
+    });
+
+    const int status = startup::Run({startup::Window(Form1), startup::Window(frmAdicionaUniver)});
+
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(addShownAtStart);
+    EXPECT_EQ(listed, (Names{"ZORVA", "Princeton", "Cambridge", "Sorbonne", "Oxford"}));
+    Form1 = nullptr;
+    frmAdicionaUniver = nullptr;
 }
 
 }  // namespace
