@@ -122,16 +122,19 @@ Faults CheckDrawing(const Image& img, int d, const CircleMask& circle, const Ima
             const std::uint32_t pixel = img.At(x, y);
             if (kButton.Holds(x, y)) {
                 if (x < start.width && y < start.height)
-                    faults.Expect(pixel == start.At(x, y), x, y, "the button as at the start (" + Hex(start.At(x, y)) + ")", img);
+                    faults.Expect(pixel == start.At(x, y), x, y,
+                                  "the button as at the start (" + Hex(start.At(x, y)) + ")", img);
             } else if (circleBox.Holds(x, y)) {
                 const bool outline = circle.At(x - circleBox.left, y - circleBox.top);
-                faults.Expect(pixel == (outline ? kBlack : Face()), x, y, outline ? "the circle's outline" : "the window colour in the circle's box", img);
+                faults.Expect(pixel == (outline ? kBlack : Face()), x, y,
+                              outline ? "the circle's outline" : "the window colour in the circle's box", img);
             } else if (lineBox.Holds(x, y)) {
                 faults.Expect(pixel == kBlack, x, y, "the line", img);
             } else if (rectangleBox.Holds(x, y)) {
                 const bool edge = x == rectangleBox.left || x == rectangleBox.right - 1 || y == rectangleBox.top ||
                                   y == rectangleBox.bottom - 1;
-                faults.Expect(pixel == (edge ? kBlack : Face()), x, y, edge ? "the rectangle's edge" : "the window colour inside the rectangle", img);
+                faults.Expect(pixel == (edge ? kBlack : Face()), x, y,
+                              edge ? "the rectangle's edge" : "the window colour inside the rectangle", img);
             } else {
                 faults.Expect(pixel == Face(), x, y, "the window colour", img);
             }
@@ -151,7 +154,8 @@ void Report(const Faults& faults, const Image& img, const std::string& name) {
     }
     std::filesystem::create_directories(FAILED_IMAGES_DIR, ignored);
     const bool saved = img.SavePng(path);
-    ADD_FAILURE() << faults.Text() << "\n" << (saved ? "image kept at " + path : "the image could not be saved to " + path);
+    ADD_FAILURE() << faults.Text() << "\n"
+                  << (saved ? "image kept at " + path : "the image could not be saved to " + path);
 }
 
 // Runs the event loop until the condition holds, for at most a second.
@@ -202,7 +206,9 @@ TEST_F(DrawingWindow, IsBuiltFromItsDescription) {
     Box shown{img.width, img.height, -1, -1};
     for (int y = 0; y < img.height; ++y)
         for (int x = 300; x < img.width; ++x)
-            if (img.At(x, y) != Face()) shown = {std::min(shown.left, x), std::min(shown.top, y), std::max(shown.right, x + 1), std::max(shown.bottom, y + 1)};
+            if (img.At(x, y) != Face())
+                shown = {std::min(shown.left, x), std::min(shown.top, y), std::max(shown.right, x + 1),
+                         std::max(shown.bottom, y + 1)};
     EXPECT_EQ(shown.left, kButton.left);
     EXPECT_EQ(shown.top, kButton.top);
     EXPECT_EQ(shown.right, kButton.right);
@@ -242,18 +248,19 @@ TEST_P(Pressing, DrawsAtTenPixelsPerPress) {
     Report(CheckDrawing(now, 10 * c.presses, circle, start), now, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, Pressing,
-    ::testing::Values(PressCase{"none", 0},                // at the top
-                      PressCase{"one", 1},                 // 10 lower; the first drawing gone
-                      PressCase{"thirtysix", 36},          // the rectangle's bottom at 430, all whole
-                      PressCase{"thirtyseven", 37},        // the rectangle cut at the bottom edge
-                      PressCase{"fortytwo", 42},           // the line and the top two rows of the outlines
-                      PressCase{"fortythree", 43},         // nothing left to see
-                      PressCase{"enlarged", 43, 600, 560}, // drawn below the designed height all along
-                      PressCase{"shrunk", 3, 300, 120},    // the button cut off, the shapes in place
-                      PressCase{"resized", 5, 400, 300}),
-    [](const auto& info) { return std::string(info.param.name); });
+const PressCase kPressCases[] = {
+    {"none", 0},                 // at the top
+    {"one", 1},                  // 10 lower; the first drawing gone
+    {"thirtysix", 36},           // the rectangle's bottom at 430, all whole
+    {"thirtyseven", 37},         // the rectangle cut at the bottom edge
+    {"fortytwo", 42},            // the line and the top two rows of the outlines
+    {"fortythree", 43},          // nothing left to see
+    {"enlarged", 43, 600, 560},  // drawn below the designed height all along
+    {"shrunk", 3, 300, 120},     // the button cut off, the shapes in place
+    {"resized", 5, 400, 300},    // the same place at another size
+};
+INSTANTIATE_TEST_SUITE_P(Presses, Pressing, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Stands in for the window's handlers to see when each paint happens.
 struct Watch : TObject {
@@ -298,7 +305,7 @@ TEST_F(DrawingWindow, PressRepaintsWithTheNewOffsetBeforeItReturns) {
 TEST_F(DrawingWindow, KeyboardPressesMoveLikeClicks) {
     Press(frmDesenho->btnMover, Key::Space);
     EXPECT_EQ(Offset(), 10);
-    Press(frmDesenho->btnMover, Key::Enter);  // the button shows itself pressed a moment first
+    Press(frmDesenho->btnMover, Key::Enter);  // may be raised a moment after the key
     EXPECT_TRUE(WaitUntil([&] { return Offset() == 20; })) << "offset " << Offset();
     Press(frmDesenho->btnMover, Key::Space);
     EXPECT_EQ(Offset(), 30);
@@ -318,6 +325,7 @@ class AtTheLimit : public DrawingWindow, public ::testing::WithParamInterface<Li
 
 TEST_P(AtTheLimit, PressStopsBeforeTheBottomOverflows) {
     const LimitCase& c = GetParam();
+    const Image start = Render(frmDesenho);
     Watch watch;
     watch.Attach(frmDesenho);
     Offset() = c.before;
@@ -327,19 +335,20 @@ TEST_P(AtTheLimit, PressStopsBeforeTheBottomOverflows) {
         EXPECT_EQ(watch.OffsetsPaintedDuringClicks(), std::vector<std::int32_t>{c.after}) << "press " << press;
         watch.paints.clear();
     }
-    // Nothing of the drawing shows; the window still paints its background and button.
-    const Image img = Render(frmDesenho);
-    EXPECT_EQ(img.At(235, 200), Face());
+    // Far below the client area nothing of the drawing shows, and nothing else is painted.
+    const Image now = Render(frmDesenho);
+    Report(CheckDrawing(now, c.after, CircleAtStart(start), start), now, std::string("limit_") + c.name);
 }
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, AtTheLimit,
-    ::testing::Values(LimitCase{"LastMove", kMax - 87, kMax - 77},       // 2147483560 to 2147483570
-                      LimitCase{"BottomAtTheMaximum", kMax - 80, kMax - 70},
-                      LimitCase{"BottomOneBeyond", kMax - 79, kMax - 79},
-                      LimitCase{"Stuck", kMax - 77, kMax - 77}),         // 2147483570: stays
-    [](const auto& info) { return std::string(info.param.name); });
+const LimitCase kLimitCases[] = {
+    {"LastMove", kMax - 87, kMax - 77},  // 2147483560 to 2147483570: the 214,748,357th press
+    {"BottomAtTheMaximum", kMax - 80, kMax - 70},
+    {"BottomOneBeyond", kMax - 79, kMax - 79},
+    {"Stuck", kMax - 77, kMax - 77},  // 2147483570 stays
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, AtTheLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
