@@ -1,7 +1,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <limits>
+#include <vector>
 
 #include "Widgets.h"
 
@@ -68,16 +70,16 @@ namespace {
 class ListBoxStrings : public TStrings {
 public:
     explicit ListBoxStrings(vcl::detail::ListWidget* list) : list_(list) {}
-    int Count() const override { return list_->count(); }
+    int Count() const override { return list_->Count(); }
     AnsiString Strings(int index) const override {
-        if (index < 0 || index >= list_->count()) IndexError(index);
-        return FromQt(list_->item(index)->text());
+        if (index < 0 || index >= list_->Count()) IndexError(index);
+        return list_->Entry(index);
     }
     int Add(const AnsiString& text) override {
-        list_->addItem(ToQt(text));
-        return list_->count() - 1;
+        list_->Append(text);
+        return list_->Count() - 1;
     }
-    void Clear() override { list_->clear(); }
+    void Clear() override { list_->ClearEntries(); }
 
 private:
     vcl::detail::ListWidget* list_;
@@ -150,15 +152,72 @@ private:
 };
 }  // namespace
 
-ListWidget::ListWidget() {
+// The entries as the library's text. The view is told of added rows in one batch: rowCount
+// answers only the rows it has been told of, which are always a prefix of the entries.
+class ListModel : public QAbstractListModel {
+public:
+    explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
+        return ToQt(entries_[static_cast<std::size_t>(index.row())]);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const AnsiString& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+
+    void Append(const AnsiString& text) {
+        entries_.push_back(text);
+        if (!publishPosted_) {
+            publishPosted_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                publishPosted_ = false;
+                Publish();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    void Clear() {
+        beginResetModel();
+        entries_.clear();
+        published_ = 0;
+        endResetModel();
+    }
+
+    // Tells the view of every row added since it last heard.
+    void Publish() {
+        const int count = Count();
+        if (published_ == count) return;
+        beginInsertRows(QModelIndex(), published_, count - 1);
+        published_ = count;
+        endInsertRows();
+    }
+
+private:
+    std::vector<AnsiString> entries_;
+    int published_ = 0;
+    bool publishPosted_ = false;
+};
+
+ListWidget::ListWidget() : model_(new ListModel(this)) {
+    setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    setSortingEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new ItemHeightDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
 }
+
+int ListWidget::Count() const { return model_->Count(); }
+const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
+void ListWidget::Append(const AnsiString& text) { model_->Append(text); }
+void ListWidget::ClearEntries() { model_->Clear(); }
 
 int ListWidget::SelectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
@@ -166,12 +225,21 @@ int ListWidget::SelectedRow() const {
 }
 
 void ListWidget::SelectRow(int row) {
-    if (row < 0 || row >= count()) {
+    if (row < 0 || row >= Count()) {
         clearSelection();
         return;
     }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
+    model_->Publish();
+    const QModelIndex index = model_->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+QRect ListWidget::ShowRow(int row) {
+    model_->Publish();
+    const QModelIndex index = model_->index(row);
+    scrollTo(index);
+    return visualRect(index);
 }
 
 void ListWidget::SetItemHeight(int height) {
@@ -185,14 +253,15 @@ void ListWidget::UserSelects(int row) {
 }
 
 int ListWidget::FindPrefix(const QString& prefix) const {
-    for (int i = 0; i < count(); ++i) {
-        if (item(i)->text().startsWith(prefix, Qt::CaseInsensitive)) return i;
+    for (int i = 0; i < Count(); ++i) {
+        if (ToQt(Entry(i)).startsWith(prefix, Qt::CaseInsensitive)) return i;
     }
     return -1;
 }
 
 void ListWidget::keyPressEvent(QKeyEvent* event) {
-    const int rows = count();
+    model_->Publish();
+    const int rows = Count();
     const int current = SelectedRow();
     const int page = std::max(1, viewport()->height() / std::max(1, itemHeight_) - 1);
     int target = -2;  // -2: not a selection key
@@ -235,10 +304,11 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
         if (int row = FindPrefix(typed_); row >= 0) UserSelects(row);
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void ListWidget::mousePressEvent(QMouseEvent* event) {
+    model_->Publish();
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());

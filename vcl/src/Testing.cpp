@@ -41,11 +41,8 @@ void Click(TControl* control) {
 }
 
 void ClickItem(TListBox* list, int index) {
-    auto* w = static_cast<QListWidget*>(list->Widget());
-    const QRect r = w->visualItemRect(w->item(index));
-    w->scrollToItem(w->item(index));
-    const QRect shown = w->visualItemRect(w->item(index));
-    (void)r;
+    auto* w = static_cast<detail::ListWidget*>(list->Widget());
+    const QRect shown = w->ShowRow(index);
     QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
 }
 

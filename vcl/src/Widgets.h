@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -64,14 +64,27 @@ public:
     QWidget* AsWidget() override { return this; }
 };
 
-class ListWidget : public QListWidget, public ControlWidget {
+class ListModel;
+
+// A list box's view. Its entries are kept as the library's text and turned into the toolkit's
+// only for the rows on screen; added entries reach the view together, once control returns to
+// the event loop or input arrives, so a long run of additions costs one update, not one a row.
+class ListWidget : public QListView, public ControlWidget {
 public:
     ListWidget();
     QWidget* AsWidget() override { return this; }
+
+    int Count() const;
+    const AnsiString& Entry(int row) const;
+    void Append(const AnsiString& text);
+    void ClearEntries();
+
     int SelectedRow() const;
     void SelectRow(int row);  // -1 clears the selection
     void SetItemHeight(int height);
     int ItemHeight() const noexcept { return itemHeight_; }
+    // Scrolls the entry into view and answers where it shows, in the viewport.
+    QRect ShowRow(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,6 +96,7 @@ private:
     void UserSelects(int row);
     int FindPrefix(const QString& prefix) const;
 
+    ListModel* model_;
     int itemHeight_ = 13;
     QString typed_;
     QElapsedTimer lastTyped_;
