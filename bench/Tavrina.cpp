@@ -139,6 +139,43 @@ void PickQt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
 
+// Where a pick's time goes: the same walk over the catalogue, without any window, first with
+// the name copies alone and then turning each copy into the library's text as the handler does.
+void PickModelWalk(benchmark::State& state) {
+    Principal catalogue;
+    AddUniversities(catalogue, static_cast<int>(state.range(0)));
+    const std::string wanted = catalogue.listaUniversidades.back()->getNome();
+    for (auto _ : state) {
+        Universidade* found = nullptr;
+        for (catalogue.itUniversidade = catalogue.listaUniversidades.begin();
+             catalogue.itUniversidade != catalogue.listaUniversidades.end(); ++catalogue.itUniversidade) {
+            if ((*catalogue.itUniversidade)->getNome() == wanted) {
+                found = *catalogue.itUniversidade;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void PickModelWalkText(benchmark::State& state) {
+    Principal catalogue;
+    AddUniversities(catalogue, static_cast<int>(state.range(0)));
+    const AnsiString wanted = catalogue.listaUniversidades.back()->getNome().c_str();
+    for (auto _ : state) {
+        Universidade* found = nullptr;
+        for (catalogue.itUniversidade = catalogue.listaUniversidades.begin();
+             catalogue.itUniversidade != catalogue.listaUniversidades.end(); ++catalogue.itUniversidade) {
+            std::string nome = (*catalogue.itUniversidade)->getNome();
+            if (AnsiString(nome.c_str()) == wanted) {
+                found = *catalogue.itUniversidade;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 // Heap bytes per added university: in the catalogue, and as an entry of the shown list.
 template <class Window, class List>
 void Memory(benchmark::State& state, List list) {
@@ -182,6 +219,9 @@ BENCHMARK(Iniciar)->Name("iniciar/ours")->RangeMultiplier(10)->Range(1000, 10000
 BENCHMARK(IniciarQt)->Name("iniciar/qt")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pick)->Name("pick/ours")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PickQt)->Name("pick/qt")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(PickModelWalk)->Name("pick-part/model walk")->Arg(kScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(PickModelWalkText)->Name("pick-part/model walk and text")->Arg(kScale)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(MemoryOurs)->Name("memory/ours")->Arg(kScale)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryQt)->Name("memory/qt")->Arg(kScale)->Iterations(1)->Unit(benchmark::kMillisecond);
