@@ -29,7 +29,7 @@
 #
 # Every wait has a deadline (E2E_TIMEOUT seconds, 20 by default), so a loaded machine only
 # makes a run slower. Screen: E2E_SCREEN, 1024x768x24 by default. Needs Xvfb, openbox, xdotool,
-# xprop, xwininfo and ImageMagick's import and convert.
+# x11-utils (xprop, xwininfo, xdpyinfo) and ImageMagick's import and convert.
 
 set -euo pipefail
 
@@ -57,14 +57,10 @@ e2e_expect() {
 }
 
 _e2e_cleanup() {
-    local pid
-    for pid in "$E2E_PID" "$_e2e_wm" "$_e2e_xvfb"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    for pid in "$_e2e_watcher" "$_e2e_wm" "$_e2e_xvfb"; do
-        [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
-    done
+    [ -n "$E2E_PID" ] && kill "$E2E_PID" 2>/dev/null || true
+    _e2e_stop "$_e2e_watcher" "$_e2e_wm" "$_e2e_xvfb"
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+    return 0
 }
 
 # e2e_until SECONDS COMMAND... : runs the command until it succeeds; fails after the deadline.
@@ -80,7 +76,7 @@ e2e_until() {
 _e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 e2e_begin() {
-    for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
+    for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
     done
     E2E_OUT=$1
@@ -90,19 +86,47 @@ e2e_begin() {
     chmod 700 "$E2E_TMP"
     trap _e2e_cleanup EXIT
 
-    # Xvfb picks a free display itself and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_OUT/xvfb.log" &
-    _e2e_xvfb=$!
-    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
-    export DISPLAY=":$(tr -d '\n' <"$E2E_TMP/display")"
+    # A few attempts, in case a display is not ready on a loaded machine.
+    local attempt
+    for attempt in 1 2 3; do
+        _e2e_start_display && _e2e_start_wm && break
+        [ "$attempt" -lt 3 ] || e2e_fail "no display with a window manager (see xvfb.log, openbox.log)"
+        e2e_log "display not ready, trying another"
+        _e2e_stop "$_e2e_wm" "$_e2e_xvfb"
+        _e2e_wm=""
+        _e2e_xvfb=""
+    done
     # The program gets the desktop a user has, not a test platform.
     unset QT_QPA_PLATFORM
     export XDG_RUNTIME_DIR="$E2E_TMP"
-
-    openbox --sm-disable >"$E2E_OUT/openbox.log" 2>&1 &
-    _e2e_wm=$!
-    e2e_until "$E2E_TIMEOUT" _e2e_wm_running || e2e_fail "openbox did not start"
     e2e_log "display $DISPLAY with openbox"
+}
+
+_e2e_stop() {
+    local pid
+    for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do [ -n "$pid" ] && wait "$pid" 2>/dev/null || true; done
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts connections. Without
+# -noreset it would reset as its first client leaves, and refuse the next one meanwhile.
+_e2e_start_display() {
+    rm -f "$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>>"$E2E_OUT/xvfb.log" &
+    _e2e_xvfb=$!
+    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/display" || return 1
+    export DISPLAY=":$(tr -d '\n' <"$E2E_TMP/display")"
+    e2e_until 5 xdpyinfo >/dev/null
+}
+
+_e2e_start_wm() {
+    openbox --sm-disable >>"$E2E_OUT/openbox.log" 2>&1 &
+    _e2e_wm=$!
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until _e2e_wm_running; do
+        kill -0 "$_e2e_wm" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
 }
 
 # e2e_start EXECUTABLE : started in the background, with its output in OUT_DIR/program.log.
