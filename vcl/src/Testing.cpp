@@ -6,12 +6,26 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <string>
 
 #include "Widgets.h"
 
 namespace vcl::testing {
 
 namespace {
+
+// Owns what a test leaves waiting in the event loop; it goes when the test ends, so that no
+// step of one test runs in the next.
+QObject*& Scope() {
+    static QObject* scope = nullptr;
+    return scope;
+}
+
+QObject* TestScope() {
+    if (!Scope()) Scope() = new QObject;
+    return Scope();
+}
 
 Qt::Key ToQtKey(Key key) {
     switch (key) {
@@ -33,21 +47,54 @@ Qt::Key ToQtKey(Key key) {
     return Qt::Key_unknown;
 }
 
+// Input reaches only what a person could reach: a control on a shown window, once the window
+// system has put that window on the screen. Null while a modal box blocks the window: the
+// window system drops that input, and so do we.
+QWidget* Reachable(TControl* control, const char* action) {
+    QWidget* w = control->Widget();
+    if (!w->isVisible()) {
+        throw Exception((std::string(action) + ": '" + control->Name().Bytes() + "' is not on a shown window").c_str());
+    }
+    if (QWindow* window = w->window()->windowHandle()) (void)QTest::qWaitForWindowExposed(window, 1000);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w->window() && !modal->isAncestorOf(w)) return nullptr;
+    return w;
+}
+
+// Through the window system, like a real click: it lands on whatever is at that point of the
+// window, so a control that the window cuts off cannot be clicked there.
+void ClickAt(QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    QWindow* window = top->windowHandle();
+    if (!window) throw Exception("Click: the window has no place on the screen");
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    // The pointer then leaves the window, as the window system reports it, so that no control
+    // stays lit up under it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window, &leave);
+}
+
 }  // namespace
 
 void Click(TControl* control) {
-    QWidget* w = control->Widget();
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    if (QWidget* w = Reachable(control, "Click")) ClickAt(w, w->rect().center());
 }
 
 void ClickItem(TListBox* list, int index) {
-    auto* w = static_cast<detail::ListWidget*>(list->Widget());
-    const QRect shown = w->ShowRow(index);
-    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
+    auto* w = static_cast<detail::ListWidget*>(Reachable(list, "ClickItem"));
+    if (index < 0 || index >= list->Items->Count()) {
+        throw Exception(("ClickItem: '" + list->Name().Bytes() + "' has no entry " + std::to_string(index)).c_str());
+    }
+    if (!w) return;
+    // The middle of what shows of the row: an entry may be far wider than the list box.
+    const QRect shown = w->ShowRow(index) & w->viewport()->rect();
+    if (shown.isEmpty()) throw Exception(("ClickItem: entry " + std::to_string(index) + " does not show").c_str());
+    ClickAt(w->viewport(), shown.center());
 }
 
 void Press(TControl* control, Key key) {
-    QWidget* target = control->Widget();
+    QWidget* target = Reachable(control, "Press");
+    if (!target) return;
     if (key == Key::Tab || key == Key::BackTab) {
         // Focus moves are the window's business; send the key where the focus is.
         if (QWidget* focus = QApplication::focusWidget()) target = focus;
@@ -56,22 +103,37 @@ void Press(TControl* control, Key key) {
 }
 
 void Type(TControl* control, const AnsiString& text) {
+    QWidget* w = Reachable(control, "Type");
+    if (!w) return;
     const QString s = detail::ToQt(text);
-    QWidget* w = control->Widget();
-    for (QChar c : s) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < s.size();) {
+        // One key for each character: a character beyond 16 bits comes as a surrogate pair.
+        const qsizetype length = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString key = s.mid(i, length);
+        i += length;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
         QApplication::sendEvent(w, &release);
     }
 }
 
 void Paste(TEdit* edit, const AnsiString& text) {
+    QWidget* w = Reachable(edit, "Paste");
+    if (!w) return;
     QApplication::clipboard()->setText(detail::ToQt(text));
-    QTest::keyClick(edit->Widget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
 }
 
-void CloseBox(TForm* form) { form->Widget()->close(); }
+void CloseBox(TForm* form) {
+    // The window system's own close request, which a modal box blocks as it blocks clicks.
+    QWidget* w = form->Widget();
+    if (QWindow* window = w->windowHandle(); window && w->isVisible()) {
+        window->close();
+    } else {
+        w->close();
+    }
+}
 
 void Resize(TForm* form, int clientWidth, int clientHeight) {
     form->Widget()->resize(clientWidth, clientHeight);
@@ -88,6 +150,7 @@ void Activate(TForm* form) {
 }
 
 TControl* FocusedControl() {
+    ProcessEvents();  // activation and focus arrive from the window system
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !Application) return nullptr;
     for (int i = 0; i < Application->ComponentCount(); ++i) {
@@ -103,7 +166,10 @@ TControl* FocusedControl() {
 
 bool IsShown(TForm* form) { return form->Widget()->isVisible(); }
 
-bool IsFrontmost(TForm* form) { return QApplication::activeWindow() == form->Widget(); }
+bool IsFrontmost(TForm* form) {
+    ProcessEvents();
+    return QApplication::activeWindow() == form->Widget();
+}
 
 std::vector<std::string> ItemsOf(TListBox* list) {
     std::vector<std::string> items;
@@ -145,7 +211,7 @@ BoxRecorder::~BoxRecorder() {
 }
 
 void DismissNextBox(std::function<void(const ShownBox&)> seen) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(TestScope());
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -166,7 +232,15 @@ void DismissNextBox(std::function<void(const ShownBox&)> seen) {
 }
 
 void Later(int milliseconds, std::function<void()> step) {
-    QTimer::singleShot(milliseconds, [step = std::move(step)] { detail::Guarded(nullptr, step); });
+    QTimer::singleShot(milliseconds, TestScope(), [step = std::move(step)] { detail::Guarded(nullptr, step); });
 }
+
+namespace detail {
+// Called by the test main as each test ends.
+void EndTest() {
+    delete Scope();
+    Scope() = nullptr;
+}
+}  // namespace detail
 
 }  // namespace vcl::testing

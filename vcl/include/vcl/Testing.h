@@ -14,8 +14,13 @@ namespace vcl::testing {
 
 enum class Key { Enter, Space, Backspace, Tab, BackTab, Escape, Up, Down, Left, Right, Home, End, PageUp, PageDown };
 
+// Input reaches only a control on a shown window, as for a person; otherwise these throw an
+// Exception. They first let the window system put a newly shown window on the screen. While a
+// modal box is shown, input to any other window is dropped, as the window system drops it.
+// Clicks go through the window system: they land on whatever is at that point of the window,
+// so nothing happens where the window cuts a control off.
 void Click(TControl* control);               // a left click in the middle of the control
-void ClickItem(TListBox* list, int index);   // a left click on an entry
+void ClickItem(TListBox* list, int index);   // a left click on an entry; Exception if none
 void Press(TControl* control, Key key);      // a key pressed and released in the control
 void Type(TControl* control, const AnsiString& text);  // typed character by character
 void Paste(TEdit* edit, const AnsiString& text);      // through the clipboard, with Ctrl+V
@@ -24,6 +29,7 @@ void Resize(TForm* form, int clientWidth, int clientHeight);
 void ProcessEvents();
 // Makes the window the active one, as a click on its title bar would.
 void Activate(TForm* form);
+// These two first process pending events: activation and focus come from the window system.
 TControl* FocusedControl();
 bool IsShown(TForm* form);
 bool IsFrontmost(TForm* form);
@@ -64,10 +70,11 @@ struct ShownBox {
     std::string ownerCaption;  // empty when it belongs to the application
 };
 // Waits, while the caller shows a box modally, for the next real box; records it and presses
-// its OK button. Call before the code that shows the box.
+// its OK button. Call before the code that shows the box. A wait that no box ends is dropped
+// when the test ends.
 void DismissNextBox(std::function<void(const ShownBox&)> seen);
 
-// Runs a step later from the event loop, as a timer would.
+// Runs a step later from the event loop, as a timer would; dropped if the test ends first.
 void Later(int milliseconds, std::function<void()> step);
 
 }  // namespace vcl::testing
