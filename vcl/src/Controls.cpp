@@ -122,9 +122,10 @@ ButtonWidget::ButtonWidget() {
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the focused button, as Space does.
+    // Enter presses the focused button, as Space does, and at once: an animated click would
+    // raise OnClick only a moment later.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat()) animateClick();
+        if (!event->isAutoRepeat()) click();
         event->accept();
         return;
     }
