@@ -55,7 +55,6 @@ public:
 
 private:
     QPainter& Painter();
-    void ApplyPenAndBrush();
 
     QPainter* painter_ = nullptr;
     int penX_ = 0;
