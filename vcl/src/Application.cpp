@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -99,6 +100,7 @@ void TApplication::ShowException(const Exception* E) {
 }
 
 void TApplication::HandleException(TObject*) {
+    if (!std::current_exception()) return;  // called outside a handler: nothing to deal with
     try {
         throw;
     } catch (const EAbort&) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "vcl/Exception.h"
 
@@ -10,6 +11,39 @@ namespace vcl::detail {
 namespace {
 
 constexpr int kMaxDepth = 16;
+constexpr const char* kOutOfRange = "integer out of range: integers go from -2147483648 to 2147483647";
+
+// Whether the bytes are well-formed UTF-8: the toolkit would replace anything else silently.
+bool IsUtf8(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        int follow = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1, min = 0x80, code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2, min = 0x800, code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= static_cast<std::size_t>(follow)) return false;
+        for (int k = 1; k <= follow; ++k) {
+            const unsigned char f = static_cast<unsigned char>(bytes[i + k]);
+            if ((f & 0xC0) != 0x80) return false;
+            code = (code << 6) | (f & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += follow + 1;
+    }
+    return true;
+}
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -60,6 +94,9 @@ private:
         if (AtEnd()) return "the end of the description";
         const unsigned char c = static_cast<unsigned char>(Peek());
         if (c >= 0x21 && c < 0x7f) return std::string("'") + static_cast<char>(c) + "'";
+        if (c == ' ') return "a blank";
+        if (c == '\t') return "a tab";
+        if (c == '\n' || c == '\r') return "the end of the line";
         char code[16];
         std::snprintf(code, sizeof code, "byte 0x%02X", c);
         return code;
@@ -85,13 +122,15 @@ private:
     Object ParseObject(int depth) {
         SkipBlanks();
         const Place keywordPlace = Here();
-        if (ParseName("'object'") != "object") Fail(keywordPlace, "expected 'object'");
+        if (const std::string word = ParseName("'object'"); word != "object") {
+            Fail(keywordPlace, "expected 'object', found '" + word + "'");
+        }
         return ParseObjectAfterKeyword(keywordPlace, depth);
     }
 
     // The keyword "object" has been read.
     Object ParseObjectAfterKeyword(Place keywordPlace, int depth) {
-        if (depth > kMaxDepth) Fail(keywordPlace, "objects nested too deeply");
+        if (depth > kMaxDepth) Fail(keywordPlace, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         Object object;
         SkipBlanks();
         object.namePlace = Here();
@@ -186,12 +225,12 @@ private:
         long long magnitude = 0;
         while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) {
             magnitude = magnitude * 10 + (Peek() - '0');
-            if (magnitude > 2147483648LL) Fail(start, "integer out of range");
+            if (magnitude > 2147483648LL) Fail(start, kOutOfRange);
             Advance();
         }
         if (IsNameChar(Peek())) Fail(Here(), "expected the end of the integer, found " + Describe());
         const long long v = negative ? -magnitude : magnitude;
-        if (v > 2147483647LL) Fail(start, "integer out of range");
+        if (v > 2147483647LL) Fail(start, kOutOfRange);
         return v;
     }
 
@@ -213,6 +252,7 @@ private:
             const char c = Peek();
             if (c == '"') {
                 Advance();
+                if (!IsUtf8(bytes)) Fail(start, "a string must be UTF-8 text");
                 return bytes;
             }
             if (static_cast<unsigned char>(c) < 0x20) Fail(Here(), "control character in a string; write it as \\xHH");
@@ -238,7 +278,7 @@ private:
                     bytes += static_cast<char>(hi * 16 + lo);
                     break;
                 }
-                default: Fail(escape, "unknown escape in a string");
+                default: Fail(escape, "unknown escape in a string: '\\' followed by " + Describe());
             }
             Advance();
         }

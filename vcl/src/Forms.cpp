@@ -1,8 +1,10 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
-#include <set>
+#include <exception>
+#include <map>
 
 #include "Registry.h"
 #include "Widgets.h"
@@ -77,9 +79,12 @@ struct FormBuilder {
     }
 
     void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
-        std::set<std::string> seen;
+        std::map<std::string, Place> seen;
         for (const Property& p : object.properties) {
-            if (!seen.insert(p.name).second) Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "'");
+            if (const auto [first, added] = seen.emplace(p.name, p.place); !added) {
+                Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "' (first on line " +
+                                  std::to_string(first->second.line) + ")");
+            }
             if (const auto* prop = FindProperty(cls, p.name)) {
                 if (!prop->set(target, p.value)) {
                     Fail(p.value.place, "property '" + p.name + "' of '" + object.name + "' must be " + prop->expects);
@@ -122,14 +127,17 @@ struct FormBuilder {
         form.SetName(root.name.c_str());
         ApplyProperties(form, root, vcl::detail::FormClass());
 
-        std::set<std::string> names{root.name};
+        std::map<std::string, Place> names{{root.name, root.namePlace}};
         std::vector<bool> filled(published.members.size(), false);
         std::vector<std::pair<int, TControl*>> tabOrder;
-        std::set<int> orders;
+        std::map<int, std::string> orders;  // tab order, the control that has it
         for (const Object& child : root.children) {
             const ClassDef* cls = vcl::detail::FindControlClass(child.className);
             if (!cls) Fail(child.classPlace, "unknown class '" + child.className + "'");
-            if (!names.insert(child.name).second) Fail(child.namePlace, "duplicate name '" + child.name + "'");
+            if (const auto [first, added] = names.emplace(child.name, child.namePlace); !added) {
+                Fail(child.namePlace, "duplicate name '" + child.name + "' (first on line " +
+                                          std::to_string(first->second.line) + ")");
+            }
             const int member = published.FindMember(child.name);
             if (member < 0) {
                 Fail(child.namePlace, "unknown member '" + child.name + "': " + published.className +
@@ -144,12 +152,15 @@ struct FormBuilder {
             }
             ApplyProperties(*control, child, *cls);
             if (!child.children.empty()) {
-                Fail(child.children.front().namePlace, "a " + child.className + " cannot hold other controls");
+                const Object& inner = child.children.front();
+                Fail(inner.namePlace, "'" + inner.name + "' is inside '" + child.name + "', and a " + child.className +
+                                          " cannot hold other controls");
             }
             if (control->TabOrder() >= 0) {
-                if (!orders.insert(control->TabOrder()).second) {
+                if (const auto [first, added] = orders.emplace(control->TabOrder(), child.name); !added) {
                     Fail(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
-                                                           " of '" + child.name + "' is already taken");
+                                                           " of '" + child.name + "' is already taken by '" +
+                                                           first->second + "'");
                 }
                 tabOrder.emplace_back(control->TabOrder(), control);
             }
@@ -176,15 +187,30 @@ struct FormBuilder {
     }
 };
 
+namespace {
+
+const vcl::Resource& DescriptionOf(const vcl::PublishedInfo& published) {
+    const vcl::Resource* resource = vcl::FindResource(published.className);
+    if (!resource) throw Exception(("no form description for " + published.className).c_str());
+    return *resource;
+}
+
+std::string_view TextOf(const vcl::Resource& resource) {
+    return {reinterpret_cast<const char*>(resource.data), resource.size};
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published)
+    : TForm(Owner, published, TextOf(DescriptionOf(published)), DescriptionOf(published).file) {}
+
+TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string_view description,
+             const std::string& file)
     : TControl(Owner, new vcl::detail::FormWidget), Canvas(new TCanvas), published_(published) {
     try {
-        const vcl::Resource* resource = vcl::FindResource(published.className);
-        if (!resource) throw Exception(("no form description for " + published.className).c_str());
-        const std::string_view text(reinterpret_cast<const char*>(resource->data), resource->size);
         SetFont(font_);
         SetColor(color_);
-        FormBuilder{*this, published, resource->file}.Build(vcl::detail::ParseDescription(text, resource->file));
+        FormBuilder{*this, published, file}.Build(vcl::detail::ParseDescription(description, file));
     } catch (...) {
         delete Canvas;
         throw;
@@ -251,8 +277,20 @@ void TForm::DoClose() {
 void TForm::DoPaint(QPainter* painter) {
     if (!OnPaint) return;
     Canvas->BeginPaint(painter, color_);
-    vcl::detail::Guarded(this, [this] { OnPaint(this); });
+    std::exception_ptr failure;
+    try {
+        OnPaint(this);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     Canvas->EndPaint();
+    if (failure) {
+        // A box shown from inside the paint would run a loop while the window is half painted
+        // and its painter still open: the error is reported from the loop once the paint is over.
+        QTimer::singleShot(0, Widget(), [this, failure] {
+            vcl::detail::Guarded(this, [&failure] { std::rethrow_exception(failure); });
+        });
+    }
 }
 
 TControl* TForm::ActiveControl() const {

@@ -87,6 +87,9 @@ bool SetItemHeight(TComponent& c, const Value& v) {
     return ToInt(v, 1, 1000, h) && (As<TListBox>(c).SetItemHeight(h), true);
 }
 
+constexpr const char* kColour =
+    "a colour: clBtnFace, clWindowText, clWindow, clBtnText, clBlack, clWhite or an integer from 0 to 16777215";
+
 const PropertyDef kLeft{"Left", "an integer from -32768 to 32767", SetLeft};
 const PropertyDef kTop{"Top", "an integer from -32768 to 32767", SetTop};
 const PropertyDef kWidth{"Width", "an integer from 0 to 32767", SetWidth};
@@ -120,12 +123,12 @@ const ClassDef kForm{
              int h;
              return ToInt(v, 0, 32767, h) && (As<TForm>(c).SetClientSize(As<TForm>(c).ClientWidth(), h), true);
          }},
-        {"Color", "a colour",
+        {"Color", kColour,
          [](TComponent& c, const Value& v) {
              TColor color;
              return ToColor(v, color) && (As<TForm>(c).SetColor(color), true);
          }},
-        {"Font.Charset", "a charset",
+        {"Font.Charset", "DEFAULT_CHARSET, ANSI_CHARSET or an integer from 0 to 255",
          [](TComponent& c, const Value& v) {
              return WithFont(c, [&](TFont& f) {
                  int n;
@@ -136,7 +139,7 @@ const ClassDef kForm{
                  return true;
              });
          }},
-        {"Font.Color", "a colour",
+        {"Font.Color", kColour,
          [](TComponent& c, const Value& v) { return WithFont(c, [&](TFont& f) { return ToColor(v, f.Color); }); }},
         {"Font.Height", "a non-zero integer from -1000 to 1000",
          [](TComponent& c, const Value& v) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/AnsiString.h"
@@ -147,6 +148,10 @@ public:
 protected:
     // Builds the window from the description resource named after the class.
     TForm(TComponent* Owner, const vcl::PublishedInfo& published);
+    // Builds the window from the given description text instead, naming it file in messages:
+    // for the reader's own tests.
+    TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string_view description,
+          const std::string& file);
 
 private:
     template <class Form>
@@ -236,6 +241,9 @@ void TApplication::CreateForm(T*& Reference) {
 }
 
 namespace vcl {
+// A unit's initialisation hook: TApplication::Initialize runs it when it is set.
+extern std::function<void()> InitProc;
+
 // The title rule applied to a file name: exposed for its tests.
 AnsiString TitleFromFileName(const std::string& fileName);
 // The text the error box shows for a message: "." appended unless it ends in "." or below.
