@@ -19,12 +19,21 @@ const vcl::PublishedTable<TProbeForm>& TProbeForm::Published() {
 
 TProbeForm::TProbeForm(TComponent* Owner) : TForm(Owner, Published()) {}
 
+TProbeForm::TProbeForm(TComponent* Owner, std::string_view description, const std::string& file)
+    : TForm(Owner, Published(), description, file) {}
+
 void TProbeForm::FormPaint(TObject*) {
     ++paints;
     if (onPaint) onPaint();
 }
-void TProbeForm::FormDestroy(TObject*) { ++destroyed; }
-void TProbeForm::List1Click(TObject*) { listClicks.push_back(List1->ItemIndex()); }
+void TProbeForm::FormDestroy(TObject*) {
+    ++destroyed;
+    if (onDestroy) onDestroy();
+}
+void TProbeForm::List1Click(TObject*) {
+    listClicks.push_back(List1->ItemIndex());
+    if (onList) onList();
+}
 void TProbeForm::Button1Click(TObject*) {
     ++buttonClicks;
     if (onButton) onButton();

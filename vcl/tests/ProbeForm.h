@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/vcl.h"
@@ -18,14 +20,19 @@ public:
     void List1Click(TObject* Sender);
     void Button1Click(TObject* Sender);
 
+    // From its resource, forms/TProbeForm.form.
     explicit TProbeForm(TComponent* Owner);
+    // From the given text, which file names in messages.
+    TProbeForm(TComponent* Owner, std::string_view description, const std::string& file);
     static const vcl::PublishedTable<TProbeForm>& Published();
 
     int paints = 0;
     std::vector<int> listClicks;  // ItemIndex at each click
     int buttonClicks = 0;
-    std::function<void()> onButton;  // run inside the click handler
-    std::function<void()> onPaint;   // run inside the paint handler
+    std::function<void()> onButton;   // run inside the click handler
+    std::function<void()> onList;     // run inside the list's click handler
+    std::function<void()> onPaint;    // run inside the paint handler
+    std::function<void()> onDestroy;  // run inside the destroy handler
     static inline int destroyed = 0;
 
 private:

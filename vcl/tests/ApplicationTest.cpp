@@ -1,0 +1,393 @@
+// The application object: creating windows, the message loop, the error box and the one
+// exception boundary between the toolkit and our code.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ProbeForm.h"
+#include "vcl/Testing.h"
+
+using namespace vcl::testing;
+
+namespace {
+
+// Notes, in its constructor's body, what the global pointer to it holds.
+class TSelfAware : public TForm {
+public:
+    explicit TSelfAware(TComponent* Owner);
+    static const vcl::PublishedTable<TSelfAware>& Published() {
+        static const vcl::PublishedTable<TSelfAware> table{"TSelfAware"};
+        return table;
+    }
+    TSelfAware* seenInConstructor = nullptr;
+
+private:
+    vcl::Published<TSelfAware> published_{this};
+};
+TSelfAware* SelfAware = nullptr;
+TSelfAware::TSelfAware(TComponent* Owner)
+    : TForm(Owner, Published(), "object SelfAware: TSelfAware {\n  Caption = \"Self\"\n}\n", "SelfAware.form") {
+    seenInConstructor = SelfAware;
+}
+
+// Refuses to be built, after its description has been read.
+class TRefusing : public TForm {
+public:
+    explicit TRefusing(TComponent* Owner);
+    static const vcl::PublishedTable<TRefusing>& Published() {
+        static const vcl::PublishedTable<TRefusing> table{"TRefusing"};
+        return table;
+    }
+
+private:
+    vcl::Published<TRefusing> published_{this};
+};
+TRefusing* Refusing = nullptr;
+TRefusing* RefusingSeen = nullptr;
+TRefusing::TRefusing(TComponent* Owner) : TForm(Owner, Published(), "object Refusing: TRefusing {\n}\n", "Refusing.form") {
+    RefusingSeen = Refusing;
+    throw Exception("refused");
+}
+
+// Its description names a property that no form has.
+class TMisdescribed : public TForm {
+public:
+    explicit TMisdescribed(TComponent* Owner)
+        : TForm(Owner, Published(), "object Misdescribed: TMisdescribed {\n  Colour = clBtnFace\n}\n", "Misdescribed.form") {}
+    static const vcl::PublishedTable<TMisdescribed>& Published() {
+        static const vcl::PublishedTable<TMisdescribed> table{"TMisdescribed"};
+        return table;
+    }
+
+private:
+    vcl::Published<TMisdescribed> published_{this};
+};
+TMisdescribed* Misdescribed = nullptr;
+
+// Runs the message loop with the given steps, ending it by force should the test forget to.
+bool RunLoop(const std::function<void()>& steps) {
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        Application->Terminate();
+    });
+    watchdog.start(10000);
+    Later(0, steps);
+    Application->Run();
+    return !timedOut;
+}
+
+}  // namespace
+
+TEST(Initialize, RunsTheInitialisationHookWhenOneIsSet) {
+    TApplication app;
+    app.Initialize();  // none set: nothing happens
+    int runs = 0;
+    vcl::InitProc = [&runs] { ++runs; };
+    app.Initialize();
+    vcl::InitProc = [] { throw Exception("no init"); };
+    EXPECT_THROW(app.Initialize(), Exception);  // for the start-up's trap to show
+    vcl::InitProc = nullptr;
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(CreateForm, StoresTheWindowBeforeItsConstructorRuns) {
+    TApplication app;
+    SelfAware = nullptr;
+    Application->CreateForm(SelfAware);
+    ASSERT_NE(SelfAware, nullptr);
+    EXPECT_EQ(SelfAware->seenInConstructor, SelfAware);
+    EXPECT_EQ(SelfAware->Owner(), &app);
+    EXPECT_EQ(Application->MainForm(), SelfAware);
+    EXPECT_FALSE(IsShown(SelfAware));
+
+    TProbeForm* second = nullptr;
+    Application->CreateForm(second);
+    EXPECT_EQ(Application->MainForm(), SelfAware);  // the first one stays the main window
+    EXPECT_FALSE(IsShown(second));
+    SelfAware = nullptr;
+}
+
+TEST(CreateForm, ResetsThePointerWhenTheConstructorThrows) {
+    TApplication app;
+    RefusingSeen = nullptr;
+    try {
+        Application->CreateForm(Refusing);
+        ADD_FAILURE() << "the constructor's exception was lost";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, AnsiString("refused"));
+    }
+    EXPECT_NE(RefusingSeen, nullptr);  // it was there while the constructor ran
+    EXPECT_EQ(Refusing, nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
+    EXPECT_EQ(app.MainForm(), nullptr);
+
+    try {
+        Application->CreateForm(Misdescribed);
+        ADD_FAILURE() << "a bad description was accepted";
+    } catch (const EFormError& e) {
+        EXPECT_EQ(e.Message, AnsiString("Misdescribed.form:2:3: unknown property 'Colour' of a form 'Misdescribed'"));
+    }
+    EXPECT_EQ(Misdescribed, nullptr);
+
+    // A failed window does not become the main window; the next one does.
+    TProbeForm* next = nullptr;
+    Application->CreateForm(next);
+    EXPECT_EQ(app.MainForm(), next);
+    EXPECT_EQ(app.ComponentCount(), 1);
+}
+
+TEST(Run, ShowsTheMainWindowAloneAndEndsWhenItCloses) {
+    enum class Way { Close, CloseBox };
+    for (Way way : {Way::Close, Way::CloseBox}) {
+        TApplication app;
+        TProbeForm *main = nullptr, *other = nullptr;
+        Application->CreateForm(main);
+        Application->CreateForm(other);
+        bool mainShown = false, otherShown = true, otherHiddenAgain = false, stillRunning = false;
+        const bool ended = RunLoop([&] {
+            mainShown = IsShown(main);
+            otherShown = IsShown(other);
+            other->Show();
+            CloseBox(other);  // only hides it
+            otherHiddenAgain = !IsShown(other);
+            Later(0, [&] {
+                stillRunning = true;
+                way == Way::Close ? main->Close() : CloseBox(main);
+            });
+        });
+        EXPECT_TRUE(ended) << "the loop went on after the main window closed";
+        EXPECT_TRUE(mainShown);
+        EXPECT_FALSE(otherShown);
+        EXPECT_TRUE(otherHiddenAgain);
+        EXPECT_TRUE(stillRunning);
+        EXPECT_FALSE(IsShown(main));
+    }
+}
+
+TEST(Run, GoesOnAfterAHandlerThrows) {
+    TApplication app;
+    BoxRecorder boxes;
+    TProbeForm* main = nullptr;
+    Application->CreateForm(main);
+    main->onButton = [] { throw Exception("Falhou"); };
+    int clicksAfter = 0;
+    const bool ended = RunLoop([&] {
+        Click(main->Button1);
+        main->onButton = nullptr;
+        Click(main->Button1);
+        clicksAfter = main->buttonClicks;
+        main->Close();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(clicksAfter, 2);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].Text, AnsiString("Falhou."));
+}
+
+TEST(ShowException, AppendsAFullStopAfterALastByteAboveIt) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Falhou", "Falhou."},
+        {"Falhou.", "Falhou."},
+        {"Falhou!", "Falhou!"},
+        {"List index out of bounds (-1)", "List index out of bounds (-1)"},
+        {"a,", "a,"},
+        {"a-", "a-"},
+        {"trailing blank ", "trailing blank "},
+        {"a/", "a/."},   // 0x2F, the first byte above "."
+        {"404", "404."},
+        {"Universit\xC3\xA9", "Universit\xC3\xA9."},  // last byte 0xA9, taken unsigned
+        {"\xE2\x82\xAC", "\xE2\x82\xAC."},
+        {".", "."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::BoxText(c.message), AnsiString(c.shown)) << '"' << c.message << '"';
+
+    // The box itself: the text by the same rule, the title as caption, the stop icon, OK alone.
+    TApplication app;
+    BoxRecorder boxes;
+    const Exception e("Falhou");
+    Application->ShowException(&e);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const MessageBoxRequest& box = boxes.boxes[0];
+    EXPECT_EQ(box.Text, AnsiString("Falhou."));
+    EXPECT_EQ(box.Caption, app.Title());
+    EXPECT_EQ(box.icon, MessageBoxRequest::Icon::Stop);
+    EXPECT_EQ(box.buttons, MessageBoxRequest::Buttons::Ok);
+}
+
+TEST(ShowException, TheBoxBelongsToTheActiveWindowOrToTheApplication) {
+    TApplication app;
+    BoxRecorder boxes;
+    TProbeForm *form = nullptr, *other = nullptr;
+    Application->CreateForm(form);
+    Application->CreateForm(other);
+    const Exception e("x");
+    Application->ShowException(&e);
+    form->Show();
+    other->Show();
+    Activate(form);
+    Application->ShowException(&e);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].Owner, nullptr);
+    EXPECT_EQ(boxes.boxes[1].Owner, form);
+}
+
+TEST(ShowException, TheRealBoxIsModalWithTheStopIconAndOkAlone) {
+    TApplication app;
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    Activate(form);
+
+    std::vector<ShownBox> seen;
+    int clicksWhileShown = -1;
+    DismissNextBox([&](const ShownBox& box) {
+        seen.push_back(box);
+        Click(form->Button1);  // the window under the box takes no input
+        clicksWhileShown = form->buttonClicks;
+    });
+    const Exception e("Falhou");
+    Application->ShowException(&e);  // returns once OK has been pressed
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "vcl_tests");
+    EXPECT_EQ(seen[0].text, "Falhou.");
+    EXPECT_TRUE(seen[0].stopIcon);
+    EXPECT_EQ(seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(seen[0].modal);
+    EXPECT_EQ(seen[0].ownerCaption, "Probe");
+    EXPECT_EQ(clicksWhileShown, 0);
+    Click(form->Button1);
+    EXPECT_EQ(form->buttonClicks, 1);
+
+    // With no window active the box belongs to the application.
+    form->Hide();
+    ProcessEvents();
+    DismissNextBox([&](const ShownBox& box) { seen.push_back(box); });
+    Application->ShowException(&e);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].ownerCaption, "");
+}
+
+TEST(Title, IsTheExecutablesNameCutAtItsFirstDotAndLowerCasedAfterItsFirstCharacter) {
+    struct Case {
+        const char* file;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"/usr/bin/Tavrina", "Tavrina"},
+        {"PLOSKEN.EXE", "Plosken"},
+        {"murdale", "murdale"},  // the first character stays as it is
+        {"/opt/app.d/MurDale.tar.gz", "Murdale"},  // a dot in a folder does not count
+        {"ZORVA-2_X", "Zorva-2_x"},
+        {"\xC3\x89""COLE.bin", "\xC3\x89""cole"},  // "ÉCOLE": letters beyond ASCII too
+        {"\xC3\xA9""COLE", "\xC3\xA9""cole"},
+        {"", ""},
+        {".hidden", ""},
+        {"/usr/bin/", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::TitleFromFileName(c.file), AnsiString(c.title)) << c.file;
+
+    TApplication app;
+    EXPECT_EQ(app.Title(), AnsiString("vcl_tests"));  // this test program's own name
+}
+
+TEST(HandleException, DropsEAbortAndShowsEverythingElse) {
+    TApplication app;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* shown;  // null: no box
+    };
+    const Case cases[] = {
+        {"EAbort", [] { throw EAbort("quiet"); }, nullptr},
+        {"Exception", [] { throw Exception("Falhou"); }, "Falhou."},
+        {"EListError", [] { TListBox list(nullptr); list.Items->Strings(-1); }, "List index out of bounds (-1)"},
+        {"std::runtime_error", [] { throw std::runtime_error("disk full"); }, "disk full."},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc."},
+        {"not an exception class", [] { throw 42; }, "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxRecorder boxes;
+        vcl::detail::Guarded(nullptr, c.raise);
+        if (!c.shown) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].Text, AnsiString(c.shown));
+        EXPECT_EQ(boxes.boxes[0].Caption, app.Title());
+        EXPECT_EQ(boxes.boxes[0].icon, MessageBoxRequest::Icon::Stop);
+        EXPECT_EQ(boxes.boxes[0].buttons, MessageBoxRequest::Buttons::Ok);
+    }
+
+    // Outside any handler there is nothing to deal with.
+    BoxRecorder boxes;
+    app.HandleException(nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(ExceptionBoundary, AnExceptionFromAnyHandlerStopsAtTheBoundary) {
+    TApplication app;
+    BoxRecorder boxes;
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    form->List1->Items->Add("ZORVA");
+    form->Show();
+    ProcessEvents();
+    auto fail = [](const char* where) { return [where] { throw Exception(where); }; };
+
+    form->onButton = fail("click");
+    EXPECT_NO_THROW(Click(form->Button1));
+    EXPECT_NO_THROW(Press(form->Button1, Key::Space));
+    form->onList = fail("key");
+    EXPECT_NO_THROW(Press(form->List1, Key::Down));
+    form->onPaint = fail("paint");
+    EXPECT_NO_THROW(form->Repaint());
+    ProcessEvents();  // a paint's error is shown once the paint is over
+    form->onPaint = nullptr;
+
+    TProbeForm* other = nullptr;
+    Application->CreateForm(other);
+    other->onDestroy = fail("destroy");
+    EXPECT_NO_THROW(other->Free());
+
+    std::vector<std::string> texts;
+    for (const MessageBoxRequest& b : boxes.boxes) texts.push_back(b.Text.Bytes());
+    EXPECT_EQ(texts, (std::vector<std::string>{"click.", "click.", "key.", "paint.", "destroy."}));
+
+    // And everything still answers.
+    form->onButton = nullptr;
+    Click(form->Button1);
+    EXPECT_EQ(form->buttonClicks, 3);
+}
+
+TEST(Exit, WindowsAreDestroyedLastCreatedFirstEachWithItsOnDestroy) {
+    std::vector<std::string> log;
+    {
+        TApplication app;
+        TProbeForm *first = nullptr, *second = nullptr, *third = nullptr;
+        Application->CreateForm(first);
+        Application->CreateForm(second);
+        Application->CreateForm(third);
+        for (auto [form, name] : {std::pair{first, "first"}, {second, "second"}, {third, "third"}}) {
+            form->onDestroy = [&log, form, name] {
+                // Its controls are still there to read.
+                log.push_back(std::string(name) + " with " + form->Button1->Caption().Bytes());
+            };
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"third with Go", "second with Go", "first with Go"}));
+    EXPECT_EQ(Application, nullptr);
+}

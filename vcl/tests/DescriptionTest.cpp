@@ -1,0 +1,182 @@
+// Reading form descriptions. The bad ones are golden files: each golden/<case>.form gives the
+// exact message in golden/<case>.expected, and must be refused with an EFormError, never
+// accepted and never a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProbeForm.h"
+#include "vcl/Testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> GoldenCases() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(VCL_GOLDEN_DIR)) {
+        if (entry.path().extension() == ".form") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What building the probe window from the text gives: the message of the EFormError, or a
+// description of what went wrong instead.
+std::string Outcome(const std::string& text, const std::string& file) {
+    try {
+        TProbeForm form(nullptr, text, file);
+        return "(accepted)";
+    } catch (const EFormError& e) {
+        return e.Message.Bytes();
+    } catch (const std::exception& e) {
+        return std::string("(not an EFormError: ") + e.what() + ")";
+    }
+}
+
+class BadDescription : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(BadDescription, IsRefusedWithItsExactMessage) {
+    const fs::path form = fs::path(VCL_GOLDEN_DIR) / (GetParam() + ".form");
+    const fs::path expected = fs::path(VCL_GOLDEN_DIR) / (GetParam() + ".expected");
+    const std::string actual = Outcome(ReadFile(form), form.filename().string());
+    ASSERT_TRUE(fs::exists(expected)) << expected << " is missing; the message now is:\n" << actual;
+    std::string message = ReadFile(expected);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    EXPECT_EQ(actual, message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, BadDescription, ::testing::ValuesIn(GoldenCases()),
+                         [](const auto& info) { return info.param; });
+
+TEST(GoldenFiles, EveryMessageHasItsDescription) {
+    for (const auto& entry : fs::directory_iterator(VCL_GOLDEN_DIR)) {
+        if (entry.path().extension() != ".expected") continue;
+        fs::path form = entry.path();
+        form.replace_extension(".form");
+        EXPECT_TRUE(fs::exists(form)) << entry.path() << " has no description beside it";
+    }
+}
+
+namespace {
+
+// Looks at its members from its constructor's body.
+class TEager : public TForm {
+public:
+    TButton* Button1 = nullptr;
+    void Button1Click(TObject*) { ++clicks; }
+    explicit TEager(std::string_view text) : TForm(nullptr, Published(), text, "Eager.form") {
+        buttonInConstructor = Button1 != nullptr && Button1->Caption() == AnsiString("Go");
+        boundInConstructor = static_cast<bool>(Button1->OnClick);
+    }
+    static const vcl::PublishedTable<TEager>& Published() {
+        static const vcl::PublishedTable<TEager> table{"TEager", VCL_MEMBER(TEager, TButton, Button1),
+                                                       VCL_HANDLER(TEager, Button1Click)};
+        return table;
+    }
+    bool buttonInConstructor = false;
+    bool boundInConstructor = false;
+    int clicks = 0;
+
+private:
+    vcl::Published<TEager> published_{this};
+};
+
+// Has no description of its own in the executable.
+class TNowhere : public TForm {
+public:
+    explicit TNowhere(TComponent* Owner) : TForm(Owner, Published()) {}
+    static const vcl::PublishedTable<TNowhere>& Published() {
+        static const vcl::PublishedTable<TNowhere> table{"TNowhere"};
+        return table;
+    }
+
+private:
+    vcl::Published<TNowhere> published_{this};
+};
+
+}  // namespace
+
+TEST(Description, ReadsEveryKindOfValue) {
+    // Windows line ends, comments, blank lines, any order, escapes and UTF-8 text.
+    const std::string text =
+        "# a probe written every way the reader allows\r\n"
+        "object ProbeForm : TProbeForm{\r\n"
+        "  Font.Style = [ fsItalic ,fsBold ]   # a set, in any order\r\n"
+        "\r\n"
+        "  Caption = \"Tab\\there \\\"q\\\" \\\\ \\x41\xC3\xA7\xC3\xA3o\"\r\n"
+        "  Font.Height=-13\r\n"
+        "  Font.Name = \"DejaVu Sans\"\r\n"
+        "  Font.Charset = 0\r\n"
+        "  Color = 8421504\r\n"
+        "  OnPaint = FormPaint\r\n"
+        "  object Button1: TButton { Left = -5  Top = 0 Caption = \"Go\" OnClick = Button1Click }\r\n"
+        "  object Caption1: TLabel {}\r\n"
+        "  object Edit1: TEdit { Text = \"preenchido\" TabOrder = 7 }\r\n"
+        "  object List1: TListBox { ItemHeight = 20 }\r\n"
+        "}\r\n";
+    TProbeForm form(nullptr, text, "every-value.form");
+    EXPECT_EQ(form.Caption().Bytes(), "Tab\there \"q\" \\ A\xC3\xA7\xC3\xA3o");
+    EXPECT_EQ(form.Font().Height, -13);
+    EXPECT_EQ(form.Font().Name, AnsiString("DejaVu Sans"));
+    EXPECT_EQ(form.Font().Style, (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(form.Font().Charset, ANSI_CHARSET);
+    EXPECT_EQ(form.Color(), 0x808080);
+    EXPECT_TRUE(form.OnPaint);
+    EXPECT_FALSE(form.OnDestroy);  // not named: not bound
+    EXPECT_EQ(form.Button1->Left(), -5);
+    EXPECT_TRUE(form.Button1->OnClick);
+    EXPECT_FALSE(form.List1->OnClick);
+    EXPECT_EQ(form.Edit1->Text(), AnsiString("preenchido"));
+    EXPECT_EQ(form.Edit1->TabOrder(), 7);
+    EXPECT_EQ(form.Caption1->TabOrder(), -1);
+    EXPECT_EQ(form.List1->ItemHeight(), 20);
+    EXPECT_EQ(form.ComponentCount(), 4);
+}
+
+TEST(Description, MembersAndEventsAreInPlaceBeforeTheConstructorsBody) {
+    TEager form("object Eager: TEager {\n  object Button1: TButton {\n    Caption = \"Go\"\n    OnClick = Button1Click\n  }\n}\n");
+    EXPECT_TRUE(form.buttonInConstructor);
+    EXPECT_TRUE(form.boundInConstructor);
+    form.Button1->OnClick(form.Button1);
+    EXPECT_EQ(form.clicks, 1);  // bound to this window's own handler
+    EXPECT_EQ(form.Button1->OnClick.Object(), &form);
+}
+
+TEST(Description, ErrorsCarryTheirPlace) {
+    try {
+        TProbeForm form(nullptr, "object ProbeForm: TProbeForm {\n\n   Colour = 1\n}\n", "placed.form");
+        ADD_FAILURE() << "accepted";
+    } catch (const EFormError& e) {
+        EXPECT_EQ(e.File, "placed.form");
+        EXPECT_EQ(e.Line, 3);
+        EXPECT_EQ(e.Column, 4);
+        EXPECT_EQ(e.Message, AnsiString("placed.form:3:4: unknown property 'Colour' of a form 'ProbeForm'"));
+    }
+}
+
+TEST(Description, AWindowClassWithoutOneCannotBeBuilt) {
+    TApplication app;
+    TNowhere* nowhere = nullptr;
+    try {
+        Application->CreateForm(nowhere);
+        ADD_FAILURE() << "built with no description";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, AnsiString("no form description for TNowhere"));
+    }
+    EXPECT_EQ(nowhere, nullptr);
+}

@@ -1,0 +1,156 @@
+// The list box: its entries, its selection, and the click event that only the user raises.
+#include <gtest/gtest.h>
+
+#include "Widgets.h"
+#include <string>
+#include <vector>
+
+#include "ProbeForm.h"
+#include "vcl/Testing.h"
+
+using namespace vcl::testing;
+
+namespace {
+
+class ListBox : public ::testing::Test {
+protected:
+    ListBox() {
+        Application->CreateForm(form);
+        list = form->List1;
+        form->Show();
+        ProcessEvents();
+    }
+    void Fill(const std::vector<std::string>& entries) {
+        for (const std::string& e : entries) list->Items->Add(e.c_str());
+    }
+    vcl::detail::ListWidget* Widget() const { return static_cast<vcl::detail::ListWidget*>(list->Widget()); }
+
+    TApplication app;
+    TProbeForm* form = nullptr;
+    TListBox* list = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListBox, KeepsEntriesInTheOrderAdded) {
+    EXPECT_EQ(list->Items->Add("ZORVA"), 0);
+    EXPECT_EQ(list->Items->Add("Cambridge"), 1);
+    EXPECT_EQ(list->Items->Add(""), 2);
+    EXPECT_EQ(list->Items->Add("Cambridge"), 3);
+    EXPECT_EQ(list->Items->Add("abc"), 4);
+    EXPECT_EQ(ItemsOf(list), (std::vector<std::string>{"ZORVA", "Cambridge", "", "Cambridge", "abc"}));
+    EXPECT_EQ(list->Items->Count(), 5);
+    list->Items->Clear();
+    EXPECT_EQ(list->Items->Count(), 0);
+}
+
+TEST_F(ListBox, ItemIndexIsMinusOneWithoutASelection) {
+    EXPECT_EQ(list->ItemIndex(), -1);
+    Fill({"ZORVA", "Princeton", "Cambridge"});
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    list->SetItemIndex(-1);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    ClickItem(list, 1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->Items->Clear();
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->Items->Add("Oxford");  // a new entry after Clear is not selected either
+    EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST_F(ListBox, ProgrammaticChangesRaiseNoClick) {
+    Fill({"ZORVA", "Princeton"});
+    list->SetItemIndex(1);
+    list->SetItemIndex(-1);
+    list->Items->Clear();
+    Fill({"Cambridge"});
+    ProcessEvents();
+    EXPECT_TRUE(form->listClicks.empty());
+}
+
+TEST_F(ListBox, MouseClickSelectsOneEntryAndRaisesClick) {
+    Fill({"ZORVA", "Princeton", "Cambridge"});
+    ClickItem(list, 2);
+    ClickItem(list, 0);
+    ClickItem(list, 0);  // again on the selected entry: raised again
+    EXPECT_EQ(form->listClicks, (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(Widget()->selectionModel()->selectedIndexes().size(), 1);
+
+    // Below the last entry there is nothing to pick.
+    Click(list);  // the middle of a list of three short rows is empty space
+    EXPECT_EQ(form->listClicks.size(), 3u);
+    EXPECT_EQ(list->ItemIndex(), 0);
+}
+
+TEST_F(ListBox, ArrowKeysMoveTheSelectionAndRaiseClick) {
+    Fill({"ZORVA", "Princeton", "Cambridge"});
+    struct Step {
+        Key key;
+        int selected;
+        bool raised;
+    };
+    const Step steps[] = {
+        {Key::Down, 0, true},  // from no selection: the first entry
+        {Key::Down, 1, true}, {Key::Down, 2, true},
+        {Key::Down, 2, false},  // at the end: nothing changes, nothing raised
+        {Key::Up, 1, true},    {Key::Home, 0, true}, {Key::Up, 0, false}, {Key::End, 2, true},
+    };
+    for (const Step& s : steps) {
+        const std::size_t before = form->listClicks.size();
+        Press(list, s.key);
+        EXPECT_EQ(list->ItemIndex(), s.selected);
+        ASSERT_EQ(form->listClicks.size(), before + (s.raised ? 1 : 0));
+        if (s.raised) {
+            EXPECT_EQ(form->listClicks.back(), s.selected);
+        }
+    }
+}
+
+TEST_F(ListBox, TypedCharactersSelectTheFirstEntryThatBeginsWithThem) {
+    Fill({"ZORVA", "Princeton", "Cambridge", "Paris", "pa\xC3\xADs"});
+    Type(list, "p");
+    EXPECT_EQ(list->ItemIndex(), 1);  // the first of three
+    Type(list, "a");
+    EXPECT_EQ(list->ItemIndex(), 3);  // "pa"
+    Type(list, "\xC3\xAD");
+    EXPECT_EQ(list->ItemIndex(), 4);  // "paí", a letter of two bytes
+    Type(list, "q");
+    EXPECT_EQ(list->ItemIndex(), 4);  // "paíq" begins no entry: the selection stays
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 3, 4}));
+
+    // Backspace shortens the typed text and selects again.
+    Press(list, Key::Backspace);  // "paí"
+    Press(list, Key::Backspace);  // "pa"
+    Press(list, Key::Backspace);  // "p"
+    Press(list, Key::Backspace);  // "": the first entry
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 3, 4, 4, 3, 1, 0}));
+    Press(list, Key::Backspace);  // still empty: the first entry again
+    EXPECT_EQ(form->listClicks.back(), 0);
+    EXPECT_EQ(form->listClicks.size(), 8u);
+}
+
+TEST_F(ListBox, BackspaceInAnEmptyListRaisesClickWithNoSelection) {
+    Press(list, Key::Backspace);
+    EXPECT_EQ(form->listClicks, (std::vector<int>{-1}));
+    Type(list, "z");  // nothing to select: nothing raised
+    EXPECT_EQ(form->listClicks.size(), 1u);
+}
+
+TEST_F(ListBox, RowsAreItemHeightApart) {
+    Fill({"ZORVA", "Princeton", "Cambridge"});
+    for (int height : {13, 30, 13}) {
+        list->SetItemHeight(height);
+        EXPECT_EQ(list->ItemHeight(), height);
+        for (int row = 0; row < 3; ++row) {
+            const QRect r = Widget()->ShowRow(row);
+            EXPECT_EQ(r.height(), height) << "row " << row;
+            EXPECT_EQ(r.top(), row * height) << "row " << row;
+        }
+    }
+    // A click lands on the row under it at that height.
+    list->SetItemHeight(30);
+    ClickItem(list, 2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+}
