@@ -1,0 +1,65 @@
+// Feeds arbitrary text to the form-description reader. Every input must end in a window or in
+// an Exception: anything else escapes, and libFuzzer reports it as a crash.
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Description.h"
+#include "ProbeForm.h"
+
+namespace {
+
+// A window that publishes whatever its description names, so that every property of every
+// control is applied rather than the reading stopping at the first unknown member.
+class TMirror : public TForm {
+public:
+    TMirror(const vcl::PublishedInfo& published, std::string_view text) : TForm(nullptr, published, text, "fuzz.form") {}
+};
+
+void CollectHandlers(const vcl::detail::Object& object, vcl::PublishedInfo& info) {
+    for (const vcl::detail::Property& p : object.properties) {
+        if (p.name.rfind("On", 0) == 0 && p.value.kind == vcl::detail::Value::Kind::Identifier) {
+            info.handlers.push_back(p.value.text);
+        }
+    }
+    for (const vcl::detail::Object& child : object.children) CollectHandlers(child, info);
+}
+
+vcl::PublishedInfo MirrorOf(const vcl::detail::Object& root) {
+    vcl::PublishedInfo info;
+    info.className = root.className;
+    for (const vcl::detail::Object& child : root.children) {
+        info.members.push_back({child.name, child.className, [](TComponent*) { return true; }});
+    }
+    CollectHandlers(root, info);
+    return info;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int qtArgc = 1;
+    static char* qtArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    new QApplication(qtArgc, qtArgv);  // lives for the whole run
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        TProbeForm form(nullptr, text, "fuzz.form");
+    } catch (const Exception&) {
+        // refused, as it should be when the text does not fit the window
+    }
+    try {
+        const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
+        const vcl::PublishedInfo mirror = MirrorOf(root);
+        TMirror form(mirror, text);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
