@@ -114,6 +114,21 @@ TEST_F(Startup, AWindowThatCannotBeBuiltIsTrappedLikeAnyOther) {
     EXPECT_EQ(TMainProbe::destroyed.size(), 1u);
 }
 
+// A failing initialisation hook: the box, and no window created at all.
+TEST_F(Startup, AFailedInitialisationCreatesNoWindow) {
+    vcl::InitProc = [] { throw Exception("Sem inicializar"); };
+    AtTheBox at;
+    WatchTheBox(at);
+    const int status = startup::Run({startup::Window(MainProbe)});
+    vcl::InitProc = nullptr;
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(at.boxes.size(), 1u);
+    EXPECT_EQ(at.boxes[0].text, "Sem inicializar.");
+    EXPECT_EQ(at.boxes[0].caption, kTitle);
+    EXPECT_EQ(TMainProbe::constructed, 0);
+    EXPECT_EQ(MainProbe, nullptr);
+}
+
 // Runs the steps one after the other from the message loop, each on its own turn of it.
 void Steps(std::vector<std::function<void()>> steps, std::size_t from = 0) {
     if (from == steps.size()) return;
