@@ -373,6 +373,25 @@ TEST(ExceptionBoundary, AnExceptionFromAnyHandlerStopsAtTheBoundary) {
     EXPECT_EQ(form->buttonClicks, 3);
 }
 
+TEST(ExceptionBoundary, APaintErrorIsShownOnceThePaintIsOver) {
+    TApplication app;
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    ProcessEvents();
+    std::vector<ShownBox> seen;
+    DismissNextBox([&](const ShownBox& box) { seen.push_back(box); });
+    form->onPaint = [form] {
+        form->onPaint = nullptr;  // once
+        throw Exception("paint failed");
+    };
+    form->Repaint();
+    EXPECT_TRUE(seen.empty()) << "the box came up inside the paint";
+    for (int i = 0; i < 50 && seen.empty(); ++i) ProcessEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "paint failed.");
+}
+
 TEST(Exit, WindowsAreDestroyedLastCreatedFirstEachWithItsOnDestroy) {
     std::vector<std::string> log;
     {
