@@ -163,6 +163,8 @@ private:
         int handler;
     };
     void FocusFirst();
+    // Puts font_ and color_ on the window; deferred while the description sets them one by one.
+    void ApplyLook();
 
     const vcl::PublishedInfo& published_;
     std::vector<std::pair<std::string, TComponent*>> filled_;  // member name, control
@@ -170,6 +172,7 @@ private:
     TColor color_ = clBtnFace;
     TFont font_;
     bool shownBefore_ = false;
+    bool lookDeferred_ = true;
 };
 
 template <class Form>
