@@ -13,6 +13,7 @@ The tables go to standard output as Markdown, and to BUILD_DIR/bench-results.md.
 
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -35,21 +36,29 @@ def log(*args):
 # ---- Google Benchmark ----
 
 def run_benchmarks(build):
-    results = {}
     for name in BENCHES:
         exe = os.path.join(build, "bench", name)
-        out = os.path.join(build, "bench", name + ".json")
         log(f"== {name}")
         subprocess.run([exe, "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
-                        "--benchmark_out=" + out, "--benchmark_out_format=json"],
+                        "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_out=" + json_of(build, name), "--benchmark_out_format=json"],
                        check=True, stdout=sys.stderr,
                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-        with open(out) as f:
+    return read_benchmarks(build)
+
+
+def json_of(build, name):
+    return os.path.join(build, "bench", name + ".json")
+
+
+def read_benchmarks(build):
+    """The median of each benchmark's repetitions, by name without Google Benchmark's suffixes."""
+    results = {}
+    for name in BENCHES:
+        with open(json_of(build, name)) as f:
             for b in json.load(f)["benchmarks"]:
-                if b.get("aggregate_name") != "median":
-                    continue
-                key = b["run_name"].removesuffix("/manual_time")
-                results[key] = b
+                if b.get("aggregate_name") == "median":
+                    results[re.sub(r"/(manual_time|iterations:\d+)", "", b["run_name"])] = b
     return results
 
 
