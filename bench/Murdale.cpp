@@ -23,5 +23,5 @@ void BuildBlankQt(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BuildBlank)->Name("build/Form1 (Murdale)/ours")->UseManualTime();
-BENCHMARK(BuildBlankQt)->Name("build/Form1 (Murdale)/qt")->UseManualTime();
+BENCHMARK(BuildBlank)->Name("build/Form1 (Murdale)/ours")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
+BENCHMARK(BuildBlankQt)->Name("build/Form1 (Murdale)/qt")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);

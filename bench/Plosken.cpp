@@ -23,5 +23,5 @@ void BuildDesenhoQt(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BuildDesenho)->Name("build/frmDesenho/ours")->UseManualTime();
-BENCHMARK(BuildDesenhoQt)->Name("build/frmDesenho/qt")->UseManualTime();
+BENCHMARK(BuildDesenho)->Name("build/frmDesenho/ours")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
+BENCHMARK(BuildDesenhoQt)->Name("build/frmDesenho/qt")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);

@@ -210,10 +210,10 @@ const int kScale = 100000;
 
 }  // namespace
 
-BENCHMARK(BuildForm1)->Name("build/Form1/ours")->UseManualTime();
-BENCHMARK(BuildForm1Qt)->Name("build/Form1/qt")->UseManualTime();
-BENCHMARK(BuildAddWindow)->Name("build/frmAdicionaUniver/ours")->UseManualTime();
-BENCHMARK(BuildAddWindowQt)->Name("build/frmAdicionaUniver/qt")->UseManualTime();
+BENCHMARK(BuildForm1)->Name("build/Form1/ours")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
+BENCHMARK(BuildForm1Qt)->Name("build/Form1/qt")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
+BENCHMARK(BuildAddWindow)->Name("build/frmAdicionaUniver/ours")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
+BENCHMARK(BuildAddWindowQt)->Name("build/frmAdicionaUniver/qt")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
 
 BENCHMARK(Iniciar)->Name("iniciar/ours")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IniciarQt)->Name("iniciar/qt")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
