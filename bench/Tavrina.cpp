@@ -199,10 +199,11 @@ void MemoryOurs(benchmark::State& state) {
 }
 
 void MemoryQt(benchmark::State& state) {
+    // The strings are made for the call and dropped after it: the list keeps its own.
     Memory<TavrinaQt>(state, [](TavrinaQt& t) {
-        t.names.clear();
-        for (Universidade* u : t.window.pPrincipal->listaUniversidades) t.names << QString::fromStdString(u->getNome());
-        t.window.lstUniver->addItems(t.names);
+        QStringList names;
+        for (Universidade* u : t.window.pPrincipal->listaUniversidades) names << QString::fromStdString(u->getNome());
+        t.window.lstUniver->addItems(names);
     });
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs every benchmark against its Qt floor, measured in the same run, and prints the figures.
 
-usage: bench/run.py BUILD_DIR        (./dev bench builds BUILD_DIR = build/bench first)
+usage: bench/run.py BUILD_DIR [--tables]   (./dev bench builds BUILD_DIR = build/bench first)
+
+With --tables, only prints the tables again from the figures of the last run.
 
 1. The Google Benchmark executables (window building, the catalogue at scale, growth).
 2. Start-up of each whole program and of its floor under Xvfb: instructions from process start
@@ -58,7 +60,7 @@ def read_benchmarks(build):
         with open(json_of(build, name)) as f:
             for b in json.load(f)["benchmarks"]:
                 if b.get("aggregate_name") == "median":
-                    results[re.sub(r"/(manual_time|iterations:\d+)", "", b["run_name"])] = b
+                    results[re.sub(r"/(manual_time|iterations:\d+|min_time:[\d.]+|min_warmup_time:[\d.]+)", "", b["run_name"])] = b
     return results
 
 
@@ -207,38 +209,54 @@ def tables(bench, startup):
         memory.append(f"| {what} | {mem_ours[counter]:.0f} | {mem_qt[counter]:.0f} | "
                       f"{mem_ours[counter] / mem_qt[counter]:.3f} |")
 
+    # The cost of each university added since the row before: constant when the growth is linear.
     growth = [
-        "| universities added | \"Iniciar\" ours | per university | floor | pick ours | per university | floor |",
+        "| universities added | \"Iniciar\" ours | per university more | floor | pick ours | per university more | floor |",
         "|---|---|---|---|---|---|---|",
     ]
     sizes = [1000, 10000, 100000, 1000000]
+    previous = None
     for n in sizes:
-        rows_n = n + 3
         io, iq = seconds(bench[f"iniciar/ours/{n}"]), seconds(bench[f"iniciar/qt/{n}"])
         po, pq = seconds(bench[f"pick/ours/{n}"]), seconds(bench[f"pick/qt/{n}"])
-        growth.append(f"| {n:,} | {io * 1e3:.2f} ms | {io / rows_n * 1e9:.0f} ns | {iq * 1e3:.2f} ms | "
-                      f"{po * 1e3:.3f} ms | {po / rows_n * 1e9:.1f} ns | {pq * 1e3:.3f} ms |")
-    factors = []
-    for kind in ["iniciar", "pick"]:
-        steps = [seconds(bench[f"{kind}/ours/{b}"]) / seconds(bench[f"{kind}/ours/{a}"])
-                 for a, b in zip(sizes, sizes[1:])]
-        factors.append(f"{kind}: " + ", ".join(f"×{s:.1f}" for s in steps))
+        if previous:
+            pn, pio, ppo = previous
+            more_i = f"{(io - pio) / (n - pn) * 1e9:.0f} ns"
+            more_p = f"{(po - ppo) / (n - pn) * 1e9:.1f} ns"
+        else:
+            more_i = more_p = "–"
+        previous = (n, io, po)
+        growth.append(f"| {n:,} | {io * 1e3:.2f} ms | {more_i} | {iq * 1e3:.2f} ms | "
+                      f"{po * 1e3:.3f} ms | {more_p} | {pq * 1e3:.3f} ms |")
+    parts = ["| pick of the last, 10^5 added | time |", "|---|---|"]
+    for key, what in [("pick/qt/100000", "floor: a scan over std::string"),
+                      ("pick-part/model walk/100000", "the catalogue's walk, copying each name"),
+                      ("pick-part/model walk and text/100000", "the same, and each copy made the library's text"),
+                      ("pick/ours/100000", "the whole handler, from the list box")]:
+        parts.append(f"| {what} | {seconds(bench[key]) * 1e3:.3f} ms |")
 
     out = ["| measure | ours | Qt floor | ratio | target |", "|---|---|---|---|---|", *rows, "",
-           *memory, "", *growth, "",
-           "Growth of ours for each tenfold step (linear is ×10): " + "; ".join(factors) + "."]
+           *memory, "", *parts, "", *growth]
     return "\n".join(out)
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--tables"):
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
-    for tool in ["valgrind", "Xvfb"]:
-        if not shutil.which(tool):
-            sys.exit(f"{tool} is missing")
-    bench = run_benchmarks(build)
-    startup = measure_startup(build)
+    saved = os.path.join(build, "bench", "startup.json")
+    if len(sys.argv) == 3:
+        bench = read_benchmarks(build)
+        with open(saved) as f:
+            startup = {tuple(k.split("/")): v for k, v in json.load(f).items()}
+    else:
+        for tool in ["valgrind", "Xvfb"]:
+            if not shutil.which(tool):
+                sys.exit(f"{tool} is missing")
+        bench = run_benchmarks(build)
+        startup = measure_startup(build)
+        with open(saved, "w") as f:
+            json.dump({"/".join(k): v for k, v in startup.items()}, f, indent=1)
     text = tables(bench, startup)
     with open(os.path.join(build, "bench-results.md"), "w") as f:
         f.write(text + "\n")
