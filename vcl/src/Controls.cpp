@@ -53,6 +53,13 @@ void TControl::Repaint() { Widget()->repaint(); }
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, new vcl::detail::LabelWidget) {}
 
+void TLabel::SetText(const AnsiString& text) {
+    TControl::SetText(text);
+    QWidget* w = Widget();
+    const int needed = w->sizeHint().width();
+    if (needed > w->width()) w->resize(needed, w->height());
+}
+
 TButton::TButton(TComponent* Owner) : TControl(Owner, new vcl::detail::ButtonWidget) {}
 
 void TButton::Click() {

@@ -53,9 +53,12 @@ private:
     int tabOrder_ = -1;
 };
 
+// A label grows to show its whole caption, since the desktop's font may be wider than the one
+// the window was designed with; it never shrinks below its designed width.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* Owner);
+    void SetText(const AnsiString& text) override;
 };
 
 class TButton : public TControl {
