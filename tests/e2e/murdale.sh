@@ -21,9 +21,7 @@ bg=$(e2e_pixel "$before" 20 20)
     e2e_fail "Button1 is not at x 128 to 202 ($before)"
 [ -n "$(e2e_ink_rows "$before" 140 108 50 17)" ] || e2e_fail "Button1 shows no caption ($before)"
 
-# Each click a little further right: a pointer already in place never reports the move that
-# e2e_click waits for.
-for press in 1 2 3; do e2e_click "$win" $((155 + 5 * press)) 116; done
+for press in 1 2 3; do e2e_click "$win" 165 116; done
 e2e_key "$win" space
 e2e_key "$win" Return
 sleep 0.5  # a key press shows the button down for a moment

@@ -39,10 +39,9 @@ start=$(e2e_shot 02-start "$win")
 drawn_at "$start" 0 || e2e_fail "the drawing is not at the top at the start ($start)"
 e2e_log "ok: the drawing starts at the top"
 
-# Mover spans (432, 399) to (506, 423) of the client area. Each press lands a little further
-# right: a pointer already in place never reports the move that e2e_click waits for.
+# Mover spans (432, 399) to (506, 423) of the client area.
 for press in 1 2 3; do
-    e2e_click "$win" $((460 + 5 * press)) 411
+    e2e_click "$win" 469 411
     e2e_until "$E2E_TIMEOUT" moved_to $((10 * press)) $((10 * (press - 1))) ||
         e2e_fail "press $press did not move the drawing to offset $((10 * press))"
     e2e_log "ok: press $press moved the drawing to offset $((10 * press))"

@@ -175,6 +175,8 @@ e2e_activate() {
 }
 
 e2e_click() {
+    # Away first: a pointer already in place reports no move, and --sync would wait for one.
+    xdotool mousemove 0 0
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
