@@ -48,6 +48,8 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int width, int height, cons
     label->setFocusPolicy(Qt::NoFocus);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(left, top, width, height);
+    // As the programs' labels do: grown to the whole caption when the desktop's font is wider.
+    if (const int needed = label->sizeHint().width(); needed > width) label->resize(needed, height);
     return label;
 }
 
