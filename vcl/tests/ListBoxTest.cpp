@@ -1,11 +1,12 @@
 // The list box: its entries, its selection, and the click event that only the user raises.
 #include <gtest/gtest.h>
 
-#include "Widgets.h"
+#include <QItemSelectionModel>
 #include <string>
 #include <vector>
 
 #include "ProbeForm.h"
+#include "Widgets.h"
 #include "vcl/Testing.h"
 
 using namespace vcl::testing;
