@@ -41,7 +41,7 @@ def run_benchmarks(build):
     for name in BENCHES:
         exe = os.path.join(build, "bench", name)
         log(f"== {name}")
-        subprocess.run([exe, "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
+        subprocess.run([exe, "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
                         "--benchmark_enable_random_interleaving=true",
                         "--benchmark_out=" + json_of(build, name), "--benchmark_out_format=json"],
                        check=True, stdout=sys.stderr,
