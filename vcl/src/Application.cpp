@@ -77,6 +77,14 @@ void TApplication::Initialize() {
 }
 
 void TApplication::FormCreated(TForm* form) {
+    if (!form->filled_.empty() || !form->pending_.empty()) {
+        // The class lacks its vcl::Published member: its controls would sit in no member and
+        // its events call nothing.
+        const std::string name = form->published_.className;
+        delete form;
+        throw Exception((name + " binds nothing of its description: its last member must be vcl::Published<" +
+                         name + ">").c_str());
+    }
     if (!mainForm_) mainForm_ = form;
 }
 

@@ -68,6 +68,22 @@ private:
 };
 TMisdescribed* Misdescribed = nullptr;
 
+// Publishes a button and a handler but forgets the vcl::Published member that binds them.
+class TUnbound : public TForm {
+public:
+    explicit TUnbound(TComponent* Owner)
+        : TForm(Owner, Published(),
+                "object Unbound: TUnbound {\n  object Go: TButton {\n    OnClick = GoClick\n  }\n}\n", "Unbound.form") {}
+    static const vcl::PublishedTable<TUnbound>& Published() {
+        static const vcl::PublishedTable<TUnbound> table{"TUnbound", VCL_MEMBER(TUnbound, TButton, Go),
+                                                         VCL_HANDLER(TUnbound, GoClick)};
+        return table;
+    }
+    TButton* Go = nullptr;
+    void GoClick(TObject*) {}
+};
+TUnbound* Unbound = nullptr;
+
 // Runs the message loop with the given steps, ending it by force should the test forget to.
 bool RunLoop(const std::function<void()>& steps) {
     bool timedOut = false;
@@ -135,6 +151,17 @@ TEST(CreateForm, ResetsThePointerWhenTheConstructorThrows) {
         EXPECT_EQ(e.Message, AnsiString("Misdescribed.form:2:3: unknown property 'Colour' of a form 'Misdescribed'"));
     }
     EXPECT_EQ(Misdescribed, nullptr);
+
+    // A class that would leave its members empty and its events unbound is refused, not shown.
+    try {
+        Application->CreateForm(Unbound);
+        ADD_FAILURE() << "a window with nothing bound was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message,
+                  AnsiString("TUnbound binds nothing of its description: its last member must be vcl::Published<TUnbound>"));
+    }
+    EXPECT_EQ(Unbound, nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
 
     // A failed window does not become the main window; the next one does.
     TProbeForm* next = nullptr;

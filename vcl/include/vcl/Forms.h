@@ -157,6 +157,7 @@ private:
     template <class Form>
     friend class vcl::Published;
     friend struct FormBuilder;
+    friend class TApplication;
 
     struct PendingEvent {
         TNotifyEvent* slot;
@@ -168,7 +169,7 @@ private:
 
     const vcl::PublishedInfo& published_;
     std::vector<std::pair<std::string, TComponent*>> filled_;  // member name, control
-    std::vector<PendingEvent> pending_;
+    std::vector<PendingEvent> pending_;  // both emptied by vcl::Published
     TColor color_ = clBtnFace;
     TFont font_;
     bool shownBefore_ = false;
@@ -240,7 +241,12 @@ void TApplication::CreateForm(T*& Reference) {
         ::operator delete(storage);
         throw;
     }
-    FormCreated(Reference);
+    try {
+        FormCreated(Reference);  // refuses, and destroys, a window whose members were never bound
+    } catch (...) {
+        Reference = nullptr;
+        throw;
+    }
 }
 
 namespace vcl {
