@@ -2,7 +2,9 @@
 #include <QMouseEvent>
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Widgets.h"
@@ -164,12 +166,20 @@ private:
 // answers only the rows it has been told of, which are always a prefix of the entries.
 class ListModel : public QAbstractListModel {
 public:
+    // Far more than the widest row can show: a thousand characters at least.
+    static constexpr std::size_t kShownBytes = 4096;
+
     explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published_; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
-        return ToQt(entries_[static_cast<std::size_t>(index.row())]);
+        // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
+        // lays out every character on each paint: a second a row for an entry of a megabyte.
+        const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
+        std::size_t shown = std::min(bytes.size(), kShownBytes);
+        while (shown < bytes.size() && (static_cast<unsigned char>(bytes[shown]) & 0xC0) == 0x80) --shown;
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(shown));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;

@@ -155,3 +155,24 @@ TEST_F(ListBox, RowsAreItemHeightApart) {
     ClickItem(list, 2);
     EXPECT_EQ(list->ItemIndex(), 2);
 }
+
+// A row goes to the toolkit only as far as it could show: laid out whole on every paint, an
+// entry of a megabyte took about a second a row. The entry itself stays whole, and the cut
+// never splits a character.
+TEST_F(ListBox, ALongEntryIsShownByItsBeginningAndKeptWhole) {
+    std::string entry = "Cambridge";
+    while (entry.size() < (1u << 20)) entry += "S\xc3\xa3o ";  // the cut falls inside an "ã"
+    Fill({entry, "ZORVA"});
+    ProcessEvents();
+    const QAbstractItemModel* model = Widget()->model();
+    const QString shown = model->data(model->index(0, 0)).toString();
+    const QByteArray bytes = shown.toUtf8();
+    EXPECT_GE(shown.size(), 1000);
+    EXPECT_LE(bytes.size(), 4096);
+    EXPECT_EQ(entry.compare(0, static_cast<std::size_t>(bytes.size()), bytes.constData()), 0) << "its beginning";
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), QString("ZORVA"));
+    EXPECT_EQ(list->Items->Strings(0).Bytes(), entry);
+    ClickItem(list, 0);
+    EXPECT_EQ(list->ItemIndex(), 0);
+}
