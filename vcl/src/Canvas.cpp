@@ -52,15 +52,20 @@ void Run(QPainter& p, const Area& area, long long x0, long long x1, long long y,
     Fill(p, x0, y, x1 - x0 + 1, 1, colour);
 }
 
+// Orders the box's corners; false when the box is empty or lies wholly outside the area.
+bool ShowsBox(const Area& area, int& X1, int& Y1, int& X2, int& Y2) {
+    Normalise(X1, X2);
+    Normalise(Y1, Y2);
+    if (X1 == X2 || Y1 == Y2) return false;
+    return X2 > 0 && Y2 > 0 && X1 < area.width && Y1 < area.height;
+}
+
 }  // namespace
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Painter();
-    Normalise(X1, X2);
-    Normalise(Y1, Y2);
-    if (X1 == X2 || Y1 == Y2) return;
     const Area area = AreaOf(p);
-    if (X2 <= 0 || Y2 <= 0 || X1 >= area.width || Y1 >= area.height) return;
+    if (!ShowsBox(area, X1, Y1, X2, Y2)) return;
     // An edge beyond the area moves to just beyond it, where it still does not show.
     const long long x1 = std::max<long long>(X1, -1), y1 = std::max<long long>(Y1, -1);
     const long long x2 = std::min<long long>(X2, area.width + 1), y2 = std::min<long long>(Y2, area.height + 1);
@@ -77,11 +82,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 // fills what lies between the two halves of the outline.
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     QPainter& p = Painter();
-    Normalise(X1, X2);
-    Normalise(Y1, Y2);
-    if (X1 == X2 || Y1 == Y2) return;
     const Area area = AreaOf(p);
-    if (X2 <= 0 || Y2 <= 0 || X1 >= area.width || Y1 >= area.height) return;
+    if (!ShowsBox(area, X1, Y1, X2, Y2)) return;
     const long long w = static_cast<long long>(X2) - X1, h = static_cast<long long>(Y2) - Y1;
     const double cx = X1 + (w - 1) / 2.0, cy = Y1 + (h - 1) / 2.0;  // in pixel centres
     const double ra = (w - 1) / 2.0, rb = (h - 1) / 2.0;

@@ -112,13 +112,7 @@ private:
 
     std::string ParseName(const char* what) {
         SkipBlanks();
-        if (!IsNameStart(Peek())) Fail(Here(), std::string("expected ") + what + ", found " + Describe());
-        std::string name;
-        while (!AtEnd() && IsNameChar(Peek())) {
-            name += Peek();
-            Advance();
-        }
-        return name;
+        return ParseNameHere(what);
     }
 
     Object ParseObject(int depth) {
