@@ -123,6 +123,11 @@ struct FormBuilder {
                 }
                 const int handler = published.FindHandler(p.value.text);
                 if (handler < 0) {
+                    if (const int member = published.FindMember(p.value.text); member >= 0) {
+                        Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' names the member '" +
+                                                p.value.text + "', a " + published.members[member].typeName +
+                                                ", not a handler");
+                    }
                     Fail(p.value.place, "unknown handler '" + p.value.text + "': " + published.className +
                                             " publishes no handler of that name");
                 }
