@@ -7,6 +7,7 @@
 #include <memory>
 #include <exception>
 
+#include "Accessibility.h"
 #include "Registry.h"
 #include "Widgets.h"
 #include "vcl/Resources.h"
@@ -309,6 +310,7 @@ TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string
     : TControl(Owner, new vcl::detail::FormWidget), Canvas(new TCanvas), published_(published) {
     try {
         BuildWindow(FormBuilder{*this, published, file}, vcl::detail::ReadDescription(description, file));
+        vcl::detail::NameForAssistiveTechnology(*this);
     } catch (...) {
         delete Canvas;
         throw;

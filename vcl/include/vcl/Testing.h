@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ bool IsShown(TForm* form);
 bool IsFrontmost(TForm* form);
 // Items of a list box as shown.
 std::vector<std::string> ItemsOf(TListBox* list);
+
+// A window or control as assistive technology reads it through the toolkit's accessibility
+// interface: its role as the toolkit names it ("Window", "Button", "StaticText",
+// "EditableText", "List", "ListItem", ...), its name, and what it holds, in order.
+struct AccessibleNode {
+    std::string role;
+    std::string name;
+    std::vector<AccessibleNode> children;
+    friend bool operator==(const AccessibleNode&, const AccessibleNode&) = default;
+};
+// First processes pending events, as a reader asks from the event loop.
+AccessibleNode AccessibleTree(TForm* form);
+void PrintTo(const AccessibleNode& node, std::ostream* os);
 
 // The window's client area, painted as it would be on screen.
 struct Image {
