@@ -41,10 +41,14 @@ std::string ExecutablePath() {
 }
 
 // The toolkit keeps argc and argv for as long as its application object lives. It gets the
-// executable's own path and nothing of the user's command line.
-int toolkitArgc = 1;
+// executable's own path and nothing of the user's command line, and the title as the instance
+// name of the windows' class on X11 (the class itself follows the application name), so that
+// the desktop groups them under the program's entry, whatever the environment says.
+int toolkitArgc = 0;
 std::string toolkitArg0;
-char* toolkitArgv[] = {nullptr, nullptr};
+char toolkitNameOption[] = "-name";
+std::string toolkitName;
+char* toolkitArgv[] = {nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -52,9 +56,16 @@ TApplication::TApplication() : TComponent(nullptr) {
     const std::string exe = ExecutablePath();
     title_ = vcl::TitleFromFileName(exe);
     if (!QApplication::instance()) {
+        // Set afresh each time: the toolkit takes out the options it understands.
         toolkitArg0 = exe;
+        toolkitName = title_.Bytes();
+        toolkitArgc = 3;
         toolkitArgv[0] = toolkitArg0.data();
+        toolkitArgv[1] = toolkitNameOption;
+        toolkitArgv[2] = toolkitName.data();
         new QApplication(toolkitArgc, toolkitArgv);
+        // Never the display name: the toolkit would append it to every window's title.
+        QApplication::setApplicationName(vcl::detail::ToQt(title_));
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
