@@ -44,11 +44,43 @@ function(vcl_add_resources target)
 endfunction()
 
 # add_program(<name> SOURCES <files...> LIBS <targets...> RESOURCES <name=file...>)
-# One of the desktop programs: built into bin/, with its resources and the shared icon.
+# One of the desktop programs: built into bin/, with its resources and the shared icon. It is
+# linked only once its window descriptions have passed vcl_check_forms.
 function(add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE startup ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   vcl_add_resources(${name} ${P_RESOURCES} MAINICON=${PROJECT_SOURCE_DIR}/assets/MAINICON.png)
+  vcl_check_forms(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} RESOURCES ${P_RESOURCES})
+endfunction()
+
+# vcl_check_forms(<program> SOURCES <files...> LIBS <targets...> RESOURCES <name=file...>)
+# A build step before the program's link: the program's own entry, linked with the start-up of
+# tools/formcheck, creates every window of its list headless. A description that does not fit
+# its window class stops the build with the reader's message, "file:line:col: ..." naming the
+# culprit.
+function(vcl_check_forms program)
+  cmake_parse_arguments(C "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  set(checker ${program}_formcheck)
+  add_executable(${checker} ${C_SOURCES})
+  target_link_libraries(${checker} PRIVATE startup_formcheck ${C_LIBS})
+  # Named as the program, so that its windows see the same application title.
+  set_target_properties(${checker} PROPERTIES OUTPUT_NAME ${program}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/formcheck)
+  vcl_add_resources(${checker} ${C_RESOURCES})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/formcheck/${program}.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+            $<TARGET_FILE:${checker}>
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checker}
+    COMMENT "Checking the window descriptions of ${program}" VERBATIM)
+  add_custom_target(${program}_forms DEPENDS ${stamp})
+  # Only the program's link waits for the check; with Ninja its sources compile meanwhile.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  else()
+    add_dependencies(${program} ${program}_forms)
+  endif()
 endfunction()
