@@ -89,6 +89,7 @@ protected:
 
     // The program ended and started again, so that its first moments come up more than once.
     void Restart() {
+        for (const std::string& name : added_) totalLong_ += name.size() >= kLongPaste;
         totalAdded_ += added_.size();
         totalIndexErrors_ += indexErrors_;
         boxes_.reset();
@@ -362,6 +363,7 @@ protected:
     std::size_t checkedBoxes_ = 0;
     int actionsSinceStart_ = 0;
     std::size_t totalAdded_ = 0;
+    int totalLong_ = 0;  // additions of 100 kB or more
     int totalIndexErrors_ = 0;
 };
 
@@ -371,7 +373,8 @@ TEST_F(TavrinaRandomUse, RandomActionsKeepTheCatalogueAndBothListsRight) {
                    return "windows " + SizeOf(Form1) + ", add window " + SizeOf(frmAdicionaUniver) +
                           (addShown_ ? " shown" : " hidden");
                });
-    std::cout << "[   RAN    ] " << totalAdded_ + added_.size() << " additions, "
+    for (const std::string& name : added_) totalLong_ += name.size() >= kLongPaste;
+    std::cout << "[   RAN    ] " << totalAdded_ + added_.size() << " additions, " << totalLong_ << " of them of 100 kB, "
               << totalIndexErrors_ + indexErrors_ << " list-index errors" << std::endl;
 }
 
