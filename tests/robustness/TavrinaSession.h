@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "TavrinaStarted.h"
 #include "UAdicionaUniver.h"
 #include "Unit1.h"
 #include "vcl/Testing.h"
@@ -47,29 +48,7 @@ inline std::string MultiByteText(const std::string& head, std::size_t bytes) {
     return text;
 }
 
-class TavrinaSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app_ = std::make_unique<TApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(frmAdicionaUniver);
-        Form1->Show();
-        vcl::testing::Activate(Form1);
-    }
-    void TearDown() override {
-        app_.reset();  // destroys the windows; FormDestroy deletes the catalogue
-        Form1 = nullptr;
-        frmAdicionaUniver = nullptr;
-    }
-
-    static Names Catalogue() {
-        Names names;
-        for (Universidade* u : Form1->pPrincipal->listaUniversidades) names.push_back(u->getNome());
-        return names;
-    }
-
-private:
-    std::unique_ptr<TApplication> app_;
-};
+// The program as its start-up leaves it, in the terms of the robustness tests.
+class TavrinaSession : public TavrinaStarted {};
 
 }  // namespace robustness

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TavrinaStarted.h"
 #include "UAdicionaUniver.h"
 #include "Unit1.h"
 #include "vcl/Testing.h"
@@ -16,20 +17,8 @@ using Node = AccessibleNode;
 
 namespace {
 
-class TavrinaAccess : public ::testing::Test {
+class TavrinaAccess : public TavrinaStarted {
 protected:
-    void SetUp() override {
-        app_ = std::make_unique<TApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(frmAdicionaUniver);
-        Form1->Show();
-        Activate(Form1);
-    }
-    void TearDown() override {
-        app_.reset();
-        Form1 = nullptr;
-        frmAdicionaUniver = nullptr;
-    }
 
     static std::string Focused() {
         const TControl* c = FocusedControl();
@@ -50,9 +39,6 @@ protected:
         ASSERT_NE(focused, nullptr);
         Press(focused, key);
     }
-
-private:
-    std::unique_ptr<TApplication> app_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Startup.h"
+#include "TavrinaStarted.h"
 #include "UAdicionaUniver.h"
 #include "Unit1.h"
 #include "vcl/Testing.h"
@@ -21,21 +22,8 @@ namespace {
 const Names kSample = {"ZORVA", "Princeton", "Cambridge"};
 const Names kPrinceton = {"Matematica Princeton", "Fisica Pirnceton"};
 
-// The program as the start-up leaves it: both windows created in order, the main one shown.
-class Tavrina : public ::testing::Test {
+class Tavrina : public TavrinaStarted {
 protected:
-    void SetUp() override {
-        app_ = std::make_unique<TApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(frmAdicionaUniver);
-        Form1->Show();
-        Activate(Form1);
-    }
-    void TearDown() override {
-        app_.reset();  // destroys the windows, FormDestroy deletes the catalogue
-        Form1 = nullptr;
-        frmAdicionaUniver = nullptr;
-    }
 
     static Names Universities() { return ItemsOf(Form1->lstUniver); }
     static Names Departments() { return ItemsOf(Form1->lstDepart); }
@@ -57,14 +45,6 @@ protected:
         Principal* p = Form1->pPrincipal;
         return std::distance(p->listaUniversidades.begin(), p->itUniversidade);
     }
-    static Names Catalogue() {
-        Names names;
-        for (Universidade* u : Form1->pPrincipal->listaUniversidades) names.push_back(u->getNome());
-        return names;
-    }
-
-private:
-    std::unique_ptr<TApplication> app_;
 };
 
 // Each control where the windows' layouts put it, bound to the member of its name.
