@@ -2,9 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "vcl/Exception.h"
 
@@ -290,25 +288,6 @@ private:
 }  // namespace
 
 Object ParseDescription(std::string_view text, const std::string& file) { return Parser(text, file).ParseFile(); }
-
-std::shared_ptr<const Object> ReadDescription(std::string_view text, const std::string& file) {
-    struct Kept {
-        std::string file;
-        std::shared_ptr<const Object> tree;
-    };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    // Bounded, so that reading ever new texts (a fuzzer does) cannot grow it without end.
-    constexpr std::size_t kMostKept = 64;
-    static std::unordered_map<std::string, Kept, Hash, std::equal_to<>> kept;
-    if (const auto it = kept.find(text); it != kept.end() && it->second.file == file) return it->second.tree;
-    auto tree = std::make_shared<const Object>(ParseDescription(text, file));
-    if (kept.size() >= kMostKept) kept.clear();
-    kept.insert_or_assign(std::string(text), Kept{file, tree});
-    return tree;
-}
 
 const char* KindName(Value::Kind kind) {
     switch (kind) {

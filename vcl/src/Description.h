@@ -14,7 +14,6 @@
 //     }
 //   }
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +52,6 @@ struct Object {
 // Throws EFormError, naming the file, line and column, for anything that is not a
 // well-formed description.
 Object ParseDescription(std::string_view text, const std::string& file);
-// The same, read once for each text and file: every window of a class shares the tree.
-std::shared_ptr<const Object> ReadDescription(std::string_view text, const std::string& file);
 
 const char* KindName(Value::Kind kind);
 

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <exception>
 
 #include "Accessibility.h"
@@ -71,42 +70,16 @@ using vcl::detail::Object;
 using vcl::detail::Place;
 using vcl::detail::Property;
 
-namespace {
-
-// What a successful build learnt of a description for one window class: every name looked up
-// and every check passed. The next window of the class follows it and only sets the values.
-struct BuildPlan {
-    struct Setting {
-        const vcl::detail::PropertyDef* property;  // null for an event
-        const vcl::detail::EventDef* event;
-        int handler;
-        const Property* source;
-    };
-    struct Control {
-        const Object* object;
-        const ClassDef* cls;
-        std::vector<Setting> settings;
-    };
-    std::shared_ptr<const Object> tree;  // what the settings point into
-    std::vector<Setting> form;
-    std::vector<Control> controls;
-    std::vector<std::size_t> tabOrder;  // controls, in the order of the Tab key
-};
-
-}  // namespace
-
 struct FormBuilder {
     TForm& form;
     const vcl::PublishedInfo& published;
     std::string file;
-    BuildPlan* plan = nullptr;  // filled while the description is checked, when given
 
     [[noreturn]] void Fail(Place at, const std::string& what) const {
         throw EFormError(file, at.line, at.column, what);
     }
 
-    void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls,
-                         std::vector<BuildPlan::Setting>* settings) {
+    void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
         std::map<std::string, Place> seen;
         for (const Property& p : object.properties) {
             if (const auto [first, added] = seen.emplace(p.name, p.place); !added) {
@@ -117,7 +90,6 @@ struct FormBuilder {
                 if (!prop->set(target, p.value)) {
                     Fail(p.value.place, "property '" + p.name + "' of '" + object.name + "' must be " + prop->expects);
                 }
-                if (settings) settings->push_back({prop, nullptr, -1, &p});
             } else if (const auto* event = FindEvent(cls, p.name)) {
                 if (p.value.kind != vcl::detail::Value::Kind::Identifier) {
                     Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' must name a handler");
@@ -133,7 +105,6 @@ struct FormBuilder {
                                             " publishes no handler of that name");
                 }
                 form.pending_.push_back({event->slot(target), handler});
-                if (settings) settings->push_back({nullptr, event, handler, &p});
             } else {
                 Fail(p.place, "unknown property '" + p.name + "' of " + (cls.create ? cls.name : "a form") + " '" +
                                   object.name + "'");
@@ -160,7 +131,7 @@ struct FormBuilder {
                                       published.className);
         }
         form.SetName(root.name.c_str());
-        ApplyProperties(form, root, vcl::detail::FormClass(), plan ? &plan->form : nullptr);
+        ApplyProperties(form, root, vcl::detail::FormClass());
         // Font and colour go on once, before the controls, which take them over as they come.
         form.lookDeferred_ = false;
         form.ApplyLook();
@@ -188,9 +159,7 @@ struct FormBuilder {
                 Fail(child.classPlace, "member '" + child.name + "' is a " + published.members[member].typeName +
                                            ", not a " + child.className);
             }
-            std::vector<BuildPlan::Setting>* settings = nullptr;
-            if (plan) settings = &plan->controls.emplace_back(BuildPlan::Control{&child, cls, {}}).settings;
-            ApplyProperties(*control, child, *cls, settings);
+            ApplyProperties(*control, child, *cls);
             if (!child.children.empty()) {
                 const Object& inner = child.children.front();
                 Fail(inner.namePlace, "'" + inner.name + "' is inside '" + child.name + "', and a " + child.className +
@@ -203,7 +172,6 @@ struct FormBuilder {
                                                            first->second + "'");
                 }
                 tabOrder.emplace_back(control->TabOrder(), control);
-                if (plan) plan->tabOrder.push_back(plan->controls.size() - 1);
             }
             filled[member] = true;
             form.filled_.emplace_back(child.name, control);
@@ -213,46 +181,10 @@ struct FormBuilder {
                 Fail(root.namePlace, "published member '" + published.members[i].name + "' is filled by no control");
             }
         }
-        if (plan) {
-            // plan->tabOrder holds the same controls as tabOrder, in the same order: sort it alike.
-            std::vector<std::pair<int, std::size_t>> ordered;
-            for (std::size_t i = 0; i < tabOrder.size(); ++i) ordered.emplace_back(tabOrder[i].first, plan->tabOrder[i]);
-            std::sort(ordered.begin(), ordered.end());
-            for (std::size_t i = 0; i < ordered.size(); ++i) plan->tabOrder[i] = ordered[i].second;
-        }
         std::sort(tabOrder.begin(), tabOrder.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 1; i < tabOrder.size(); ++i) {
             QWidget::setTabOrder(tabOrder[i - 1].second->Widget(), tabOrder[i].second->Widget());
-        }
-    }
-
-    // Builds the window as the plan says: the calls of a checked build, without the checks.
-    void Follow(const BuildPlan& p) {
-        form.SetName(p.tree->name.c_str());
-        for (const auto& setting : p.form) Set(form, setting);
-        form.lookDeferred_ = false;
-        form.ApplyLook();
-        std::vector<TControl*> built;
-        built.reserve(p.controls.size());
-        for (const auto& c : p.controls) {
-            TControl* control = c.cls->create(&form);
-            control->SetName(c.object->name.c_str());
-            control->SetParent(&form);
-            for (const auto& setting : c.settings) Set(*control, setting);
-            form.filled_.emplace_back(c.object->name, control);
-            built.push_back(control);
-        }
-        for (std::size_t i = 1; i < p.tabOrder.size(); ++i) {
-            QWidget::setTabOrder(built[p.tabOrder[i - 1]]->Widget(), built[p.tabOrder[i]]->Widget());
-        }
-    }
-
-    void Set(TComponent& target, const BuildPlan::Setting& s) {
-        if (s.event) {
-            form.pending_.push_back({s.event->slot(target), s.handler});
-        } else if (!s.property->set(target, s.source->value)) {
-            Fail(s.source->value.place, "property '" + s.source->name + "' must be " + s.property->expects);
         }
     }
 
@@ -278,30 +210,6 @@ std::string_view TextOf(const vcl::Resource& resource) {
 
 }  // namespace
 
-namespace {
-
-// The plans of the window classes built so far, bounded like the trees they point into.
-struct KeptPlan {
-    const vcl::PublishedInfo* published;
-    BuildPlan plan;
-};
-std::vector<KeptPlan> keptPlans;
-
-// Builds the window from the description's tree, checking it the first time for each class.
-void BuildWindow(FormBuilder builder, std::shared_ptr<const Object> tree) {
-    for (const KeptPlan& k : keptPlans) {
-        if (k.plan.tree == tree && k.published == &builder.published) return builder.Follow(k.plan);
-    }
-    BuildPlan learnt{tree, {}, {}, {}};
-    builder.plan = &learnt;
-    builder.Build(*tree);
-    constexpr std::size_t kMostKept = 64;
-    if (keptPlans.size() >= kMostKept) keptPlans.clear();
-    keptPlans.push_back({&builder.published, std::move(learnt)});
-}
-
-}  // namespace
-
 TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published)
     : TForm(Owner, published, TextOf(DescriptionOf(published)), DescriptionOf(published).file) {}
 
@@ -309,7 +217,7 @@ TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string
              const std::string& file)
     : TControl(Owner, new vcl::detail::FormWidget), Canvas(new TCanvas), published_(published) {
     try {
-        BuildWindow(FormBuilder{*this, published, file}, vcl::detail::ReadDescription(description, file));
+        FormBuilder{*this, published, file}.Build(vcl::detail::ParseDescription(description, file));
         vcl::detail::NameForAssistiveTechnology(*this);
     } catch (...) {
         delete Canvas;
