@@ -34,8 +34,8 @@ int TControl::Width() const { return Widget()->width(); }
 int TControl::Height() const { return Widget()->height(); }
 void TControl::SetBounds(int left, int top, int width, int height) { Widget()->setGeometry(left, top, width, height); }
 
-AnsiString TControl::Text() const { return FromQt(Widget()->property("text").toString()); }
-void TControl::SetText(const AnsiString& text) { Widget()->setProperty("text", ToQt(text)); }
+AnsiString TControl::Text() const { return FromQt(widget_->Text()); }
+void TControl::SetText(const AnsiString& text) { widget_->SetText(ToQt(text)); }
 
 void TControl::SetTabOrder(int order) { tabOrder_ = order; }
 bool TControl::Focused() const { return Widget()->hasFocus(); }

@@ -163,12 +163,9 @@ private:
 
     std::string ParseNameHere(const char* what) {
         if (!IsNameStart(Peek())) Fail(Here(), std::string("expected ") + what + ", found " + Describe());
-        std::string name;
-        while (!AtEnd() && IsNameChar(Peek())) {
-            name += Peek();
-            Advance();
-        }
-        return name;
+        const std::size_t start = pos_;
+        while (!AtEnd() && IsNameChar(Peek())) Advance();  // a name never holds a line break
+        return std::string(text_.substr(start, pos_ - start));
     }
 
     Value ParseValue() {

@@ -80,11 +80,14 @@ struct FormBuilder {
     }
 
     void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
-        std::map<std::string, Place> seen;
-        for (const Property& p : object.properties) {
-            if (const auto [first, added] = seen.emplace(p.name, p.place); !added) {
-                Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "' (first on line " +
-                                  std::to_string(first->second.line) + ")");
+        // A window sets a few dozen properties at most: a look back is cheaper than a map.
+        for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
+            const Property& p = *it;
+            for (auto before = object.properties.begin(); before != it; ++before) {
+                if (before->name == p.name) {
+                    Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "' (first on line " +
+                                      std::to_string(before->place.line) + ")");
+                }
             }
             if (const auto* prop = FindProperty(cls, p.name)) {
                 if (!prop->set(target, p.value)) {

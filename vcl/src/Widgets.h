@@ -26,6 +26,9 @@ class ControlWidget {
 public:
     virtual ~ControlWidget() = default;
     virtual QWidget* AsWidget() = 0;
+    // The control's text, for the widgets that show one; straight calls, not Qt's properties.
+    virtual QString Text() const { return {}; }
+    virtual void SetText(const QString&) {}
     void Detach() noexcept { control_ = nullptr; }
     void Attach(TControl* control) noexcept { control_ = control; }
 
@@ -47,12 +50,16 @@ class LabelWidget : public QLabel, public ControlWidget {
 public:
     LabelWidget();
     QWidget* AsWidget() override { return this; }
+    QString Text() const override { return text(); }
+    void SetText(const QString& text) override { setText(text); }
 };
 
 class ButtonWidget : public QPushButton, public ControlWidget {
 public:
     ButtonWidget();
     QWidget* AsWidget() override { return this; }
+    QString Text() const override { return text(); }
+    void SetText(const QString& text) override { setText(text); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,6 +69,8 @@ class EditWidget : public QLineEdit, public ControlWidget {
 public:
     EditWidget();
     QWidget* AsWidget() override { return this; }
+    QString Text() const override { return text(); }
+    void SetText(const QString& text) override { setText(text); }
 };
 
 class ListModel;
