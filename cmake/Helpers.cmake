@@ -17,14 +17,45 @@ function(add_gtest name)
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# vcl_add_resources(<target> <name>=<file> ...)
+# vcl_window_library(<name> SOURCES <files...> [LIBS <targets...>] FORMS <class>=<file>...)
+# A static library of window classes, with each class's form description beside it. The
+# descriptions are kept on the target, so that whatever shows the windows embeds them by
+# naming the library: add_program does so for its LIBS, vcl_add_resources for a target named.
+function(vcl_window_library name)
+  cmake_parse_arguments(W "" "" "SOURCES;LIBS;FORMS" ${ARGN})
+  add_library(${name} STATIC ${W_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vcl ${W_LIBS})
+  set(forms "")
+  foreach(entry IN LISTS W_FORMS)
+    string(FIND "${entry}" "=" eq)
+    string(SUBSTRING "${entry}" 0 ${eq} class)
+    math(EXPR start "${eq} + 1")
+    string(SUBSTRING "${entry}" ${start} -1 file)
+    get_filename_component(file "${file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND forms "${class}=${file}")
+  endforeach()
+  set_target_properties(${name} PROPERTIES VCL_RESOURCES "${forms}")
+endfunction()
+
+# vcl_add_resources(<target> <name>=<file> | <window library> ...)
 # Compiles the files into the executable as its resource table: form descriptions named after
-# their window class, and the application icon named MAINICON.
+# their window class, and the application icon named MAINICON. A window library stands for
+# all of its descriptions.
 function(vcl_add_resources target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   set(entries "")
   set(files "")
+  set(expanded "")
   foreach(entry IN LISTS ARGN)
+    if(NOT entry MATCHES "=" AND TARGET ${entry})
+      vcl_forms_of(forms ${entry})
+      list(APPEND expanded ${forms})
+    else()
+      list(APPEND expanded "${entry}")
+    endif()
+  endforeach()
+  foreach(entry IN LISTS expanded)
     string(FIND "${entry}" "=" eq)
     string(SUBSTRING "${entry}" 0 ${eq} name)
     math(EXPR start "${eq} + 1")
@@ -43,11 +74,34 @@ function(vcl_add_resources target)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# add_program(<name> SOURCES <files...> LIBS <targets...> RESOURCES <name=file...>)
-# One of the desktop programs: built into bin/, with its resources and the shared icon. It is
-# linked only once its window descriptions have passed vcl_check_forms.
+# The descriptions of the window libraries among the targets.
+function(vcl_forms_of out)
+  set(forms "")
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(f ${lib} VCL_RESOURCES)
+      if(f)
+        list(APPEND forms ${f})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${forms}" PARENT_SCOPE)
+endfunction()
+
+# add_program(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <name=file...>])
+# One of the desktop programs: built into bin/, with the descriptions of its window libraries,
+# any further resources and the shared icon. It is linked only once its window descriptions
+# have passed vcl_check_forms.
 function(add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  # A class named in RESOURCES takes its description from there instead.
+  vcl_forms_of(forms ${P_LIBS})
+  foreach(entry IN LISTS forms)
+    string(REGEX REPLACE "=.*" "" class "${entry}")
+    if(NOT "${P_RESOURCES}" MATCHES "(^|;)${class}=")
+      list(APPEND P_RESOURCES "${entry}")
+    endif()
+  endforeach()
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE startup ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

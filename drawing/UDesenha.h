@@ -23,7 +23,7 @@ private:
     // Lets the window's tests place the drawing near the end of the offset's range.
     friend struct TfrmDesenhoTestAccess;
 
-    vcl::Published<TfrmDesenho> published_{this};
+    vcl::Binder<TfrmDesenho> binder_{this};
 };
 
 extern TfrmDesenho* frmDesenho;

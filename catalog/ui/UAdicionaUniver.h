@@ -23,7 +23,7 @@ public:
     static const vcl::PublishedTable<TfrmAdicionaUniver>& Published();
 
 private:
-    vcl::Published<TfrmAdicionaUniver> published_{this};
+    vcl::Binder<TfrmAdicionaUniver> binder_{this};
 };
 
 extern TfrmAdicionaUniver* frmAdicionaUniver;

@@ -26,7 +26,7 @@ public:
     static const vcl::PublishedTable<TForm1>& Published();
 
 private:
-    vcl::Published<TForm1> published_{this};
+    vcl::Binder<TForm1> binder_{this};
 };
 
 extern TForm1* Form1;

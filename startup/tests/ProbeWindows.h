@@ -22,7 +22,7 @@ public:
     static inline std::vector<const TMainProbe*> destroyed;  // in the order of FormDestroy
 
 private:
-    vcl::Published<TMainProbe> published_{this};
+    vcl::Binder<TMainProbe> binder_{this};
 };
 
 class TFailingProbe : public TForm {
@@ -33,7 +33,7 @@ public:
     static inline std::function<void()> fail;  // run at the end of the constructor
 
 private:
-    vcl::Published<TFailingProbe> published_{this};
+    vcl::Binder<TFailingProbe> binder_{this};
 };
 
 // A window class that no description in the executable belongs to.
@@ -43,7 +43,7 @@ public:
     static const vcl::PublishedTable<TUndescribed>& Published();
 
 private:
-    vcl::Published<TUndescribed> published_{this};
+    vcl::Binder<TUndescribed> binder_{this};
 };
 
 extern TMainProbe* MainProbe;

@@ -23,7 +23,7 @@ public:
     static inline std::vector<const TThrowingProbe*> destroyed;
 
 private:
-    vcl::Published<TThrowingProbe> published_{this};
+    vcl::Binder<TThrowingProbe> binder_{this};
 };
 
 extern TThrowingProbe* ThrowingProbe;

@@ -26,7 +26,7 @@ const TLabel* HeadingOf(const QRect& box, const std::vector<const TLabel*>& labe
     int bestGap = 0;
     int bestOverlap = 0;
     for (const TLabel* label : labels) {
-        const QRect l = label->Widget()->geometry();
+        const QRect l = WidgetOf(label)->geometry();
         const int gap = box.y() - (l.y() + l.height());
         const int overlap = std::min(l.x() + l.width(), box.x() + box.width()) - std::max(l.x(), box.x());
         if (gap < 0 || overlap <= 0 || label->Caption().IsEmpty()) continue;
@@ -51,8 +51,8 @@ void NameForAssistiveTechnology(TForm& form) {
     for (int i = 0; i < form.ComponentCount(); ++i) {
         auto* control = dynamic_cast<TControl*>(form.Components(i));
         if (!dynamic_cast<TEdit*>(control) && !dynamic_cast<TListBox*>(control)) continue;
-        const TLabel* heading = HeadingOf(control->Widget()->geometry(), labels);
-        control->Widget()->setAccessibleName(ToQt(heading ? heading->Caption() : control->Name()));
+        const TLabel* heading = HeadingOf(WidgetOf(control)->geometry(), labels);
+        WidgetOf(control)->setAccessibleName(ToQt(heading ? heading->Caption() : control->Name()));
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QPixmap>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "Widgets.h"
 #include "vcl/Resources.h"
@@ -12,6 +14,19 @@
 TApplication* Application = nullptr;
 
 namespace vcl {
+
+// The one boundary between the toolkit's calls and our code.
+void detail::Guarded(TObject* sender, const std::function<void()>& call) noexcept {
+    try {
+        call();
+    } catch (...) {
+        try {
+            if (Application) Application->HandleException(sender);
+        } catch (...) {
+            // Showing the error failed as well; the loop must go on regardless.
+        }
+    }
+}
 
 std::function<void()> InitProc;
 
@@ -87,16 +102,43 @@ void TApplication::Initialize() {
     if (vcl::InitProc) vcl::InitProc();
 }
 
-void TApplication::FormCreated(TForm* form) {
-    if (!form->filled_.empty() || !form->pending_.empty()) {
-        // The class lacks its vcl::Published member: its controls would sit in no member and
-        // its events call nothing.
-        const std::string name = form->published_.className;
-        delete form;
-        throw Exception((name + " binds nothing of its description: its last member must be vcl::Published<" +
-                         name + ">").c_str());
+namespace {
+
+// Why the window's published members do not hold what its description gave them, or empty.
+std::string BindingFault(const TForm& form, const vcl::PublishedInfo& published,
+                         const std::vector<TControl*>& filled, bool bound) {
+    const std::string& name = published.className;
+    if (!bound && !filled.empty()) {
+        // Its controls would sit in no member and its events call nothing.
+        return name + " binds nothing of its description: its last member must be vcl::Binder<" + name + ">";
     }
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        if (published.members[i].read(form) != filled[i]) {
+            return name + "::" + published.members[i].name +
+                   " is declared after the binder: its own initialiser ran after the binder had filled it, so it "
+                   "does not hold its control; declare it above vcl::Binder<" + name + ">, the class's last member";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void TApplication::FormCreated(TForm* form) {
+    if (const std::string fault = BindingFault(*form, form->published_, form->filled_, form->bound_); !fault.empty()) {
+        delete form;
+        throw Exception(fault.c_str());
+    }
+    form->filled_.clear();
+    form->filled_.shrink_to_fit();
     if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+    if (form != mainForm_) return;
+    // As when the main window is closed: the loop ends, or never starts.
+    mainForm_ = nullptr;
+    Terminate();
 }
 
 void TApplication::Run() {
@@ -115,7 +157,7 @@ MessagePresenter TApplication::SetMessagePresenter(MessagePresenter presenter) {
 }
 
 void TApplication::ShowException(const Exception* E) {
-    Present({title_, vcl::BoxText(E->Message), MessageBoxRequest::Icon::Stop, MessageBoxRequest::Buttons::Ok, nullptr});
+    Present({title_, vcl::BoxText(E->Message), nullptr});
 }
 
 void TApplication::HandleException(TObject*) {
@@ -127,25 +169,23 @@ void TApplication::HandleException(TObject*) {
     } catch (const Exception& e) {
         ShowException(&e);
     } catch (const std::exception& e) {
-        Present({title_, vcl::BoxText(e.what()), MessageBoxRequest::Icon::Stop, MessageBoxRequest::Buttons::Ok, nullptr});
+        Present({title_, vcl::BoxText(e.what()), nullptr});
     } catch (...) {
-        Present({title_, "Unknown error.", MessageBoxRequest::Icon::Stop, MessageBoxRequest::Buttons::Ok, nullptr});
+        Present({title_, "Unknown error.", nullptr});
     }
 }
 
 void TApplication::Present(const MessageBoxRequest& base) {
     MessageBoxRequest request = base;
-    QWidget* active = QApplication::activeWindow();
-    for (int i = 0; i < ComponentCount() && active; ++i) {
-        auto* form = dynamic_cast<TForm*>(Components(i));
-        if (form && form->Widget() == active) request.Owner = form;
+    if (auto* form = vcl::detail::ControlOf<TForm>(QApplication::activeWindow()); form && form->Owner() == this) {
+        request.Owner = form;
     }
     if (presenter_) {
         presenter_(request);
         return;
     }
     QMessageBox box(QMessageBox::Critical, vcl::detail::ToQt(request.Caption), vcl::detail::ToQt(request.Text),
-                    QMessageBox::Ok, request.Owner ? request.Owner->Widget() : nullptr);
+                    QMessageBox::Ok, request.Owner ? vcl::detail::WidgetOf(request.Owner) : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

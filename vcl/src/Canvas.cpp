@@ -4,27 +4,25 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Widgets.h"
+#include "FormAccess.h"
 
 // Figures are drawn pixel by pixel to the platform's rules rather than Qt's: Qt's outline of
 // a w-wide rectangle covers w + 1 pixels, and its lines paint their end point. Only what can
 // show on the device is computed, so a figure of any size costs no more than the window, and
 // nothing reaches Qt's fixed-point arithmetic outside the range where it is exact.
 
-QPainter& TCanvas::Painter() {
+vcl::detail::Painter& TCanvas::Painter() {
     if (!painter_) throw Exception("Canvas does not allow drawing outside the window's paint event");
     return *painter_;
 }
 
-void TCanvas::BeginPaint(QPainter* painter, TColor windowColor) {
-    painter_ = painter;
-    PenColor = clBlack;
-    BrushColor = windowColor;
-    penX_ = penY_ = 0;
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+void vcl::detail::CanvasAccess::Begin(TCanvas& canvas, Painter& painter, TColor windowColor) {
+    canvas.painter_ = &painter;
+    canvas.PenColor = clBlack;
+    canvas.BrushColor = windowColor;
+    canvas.penX_ = canvas.penY_ = 0;
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }
-
-void TCanvas::EndPaint() { painter_ = nullptr; }
 
 namespace {
 

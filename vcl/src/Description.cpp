@@ -286,14 +286,4 @@ private:
 
 Object ParseDescription(std::string_view text, const std::string& file) { return Parser(text, file).ParseFile(); }
 
-const char* KindName(Value::Kind kind) {
-    switch (kind) {
-        case Value::Kind::Integer: return "an integer";
-        case Value::Kind::String: return "a string";
-        case Value::Kind::Identifier: return "an identifier";
-        case Value::Kind::Set: return "a set";
-    }
-    return "a value";
-}
-
 }  // namespace vcl::detail

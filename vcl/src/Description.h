@@ -53,6 +53,4 @@ struct Object {
 // well-formed description.
 Object ParseDescription(std::string_view text, const std::string& file);
 
-const char* KindName(Value::Kind kind);
-
 }  // namespace vcl::detail

@@ -5,6 +5,7 @@
 // control that is going away.
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +22,23 @@ QString ToQt(const AnsiString& text);
 AnsiString FromQt(const QString& text);
 QColor ResolveColor(TColor color);
 
+class ControlWidget;
+
+// The toolkit's widget of a control, and the control of a widget (null for a widget that is
+// no control's, or whose control is going away).
+QWidget* WidgetOf(const TControl* control);
+TControl* ControlOf(const QWidget* widget);
+template <class Control>
+Control* ControlOf(const QWidget* widget) {
+    return dynamic_cast<Control*>(ControlOf(widget));
+}
+
+// What a window paints with; TCanvas draws on it during the paint event.
+class Painter : public QPainter {
+public:
+    using QPainter::QPainter;
+};
+
 // The one base of every widget the library creates.
 class ControlWidget {
 public:
@@ -31,6 +49,7 @@ public:
     virtual void SetText(const QString&) {}
     void Detach() noexcept { control_ = nullptr; }
     void Attach(TControl* control) noexcept { control_ = control; }
+    TControl* Control() const noexcept { return control_; }
 
 protected:
     TControl* control_ = nullptr;
@@ -44,6 +63,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Runs the window's paint handler on a canvas over the painter.
+    void PaintForm(TForm& form, Painter& painter);
 };
 
 class LabelWidget : public QLabel, public ControlWidget {

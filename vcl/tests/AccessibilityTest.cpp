@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    vcl::Published<TLabelled> published_{this};
+    vcl::Binder<TLabelled> binder_{this};
 };
 
 struct Box {

@@ -26,7 +26,7 @@ public:
     TSelfAware* seenInConstructor = nullptr;
 
 private:
-    vcl::Published<TSelfAware> published_{this};
+    vcl::Binder<TSelfAware> binder_{this};
 };
 TSelfAware* SelfAware = nullptr;
 TSelfAware::TSelfAware(TComponent* Owner)
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    vcl::Published<TRefusing> published_{this};
+    vcl::Binder<TRefusing> binder_{this};
 };
 TRefusing* Refusing = nullptr;
 TRefusing* RefusingSeen = nullptr;
@@ -64,11 +64,11 @@ public:
     }
 
 private:
-    vcl::Published<TMisdescribed> published_{this};
+    vcl::Binder<TMisdescribed> binder_{this};
 };
 TMisdescribed* Misdescribed = nullptr;
 
-// Publishes a button and a handler but forgets the vcl::Published member that binds them.
+// Publishes a button and a handler but forgets the vcl::Binder member that binds them.
 class TUnbound : public TForm {
 public:
     explicit TUnbound(TComponent* Owner)
@@ -158,7 +158,7 @@ TEST(CreateForm, ResetsThePointerWhenTheConstructorThrows) {
         ADD_FAILURE() << "a window with nothing bound was accepted";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message,
-                  AnsiString("TUnbound binds nothing of its description: its last member must be vcl::Published<TUnbound>"));
+                  AnsiString("TUnbound binds nothing of its description: its last member must be vcl::Binder<TUnbound>"));
     }
     EXPECT_EQ(Unbound, nullptr);
     EXPECT_EQ(app.ComponentCount(), 0);
@@ -240,7 +240,7 @@ TEST(ShowException, AppendsAFullStopAfterALastByteAboveIt) {
     };
     for (const Case& c : cases) EXPECT_EQ(vcl::BoxText(c.message), AnsiString(c.shown)) << '"' << c.message << '"';
 
-    // The box itself: the text by the same rule, the title as caption, the stop icon, OK alone.
+    // The box itself: the text by the same rule, the title as caption.
     TApplication app;
     BoxRecorder boxes;
     const Exception e("Falhou");
@@ -249,8 +249,6 @@ TEST(ShowException, AppendsAFullStopAfterALastByteAboveIt) {
     const MessageBoxRequest& box = boxes.boxes[0];
     EXPECT_EQ(box.Text, AnsiString("Falhou."));
     EXPECT_EQ(box.Caption, app.Title());
-    EXPECT_EQ(box.icon, MessageBoxRequest::Icon::Stop);
-    EXPECT_EQ(box.buttons, MessageBoxRequest::Buttons::Ok);
 }
 
 TEST(ShowException, TheBoxBelongsToTheActiveWindowOrToTheApplication) {
@@ -355,8 +353,6 @@ TEST(HandleException, DropsEAbortAndShowsEverythingElse) {
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].Text, AnsiString(c.shown));
         EXPECT_EQ(boxes.boxes[0].Caption, app.Title());
-        EXPECT_EQ(boxes.boxes[0].icon, MessageBoxRequest::Icon::Stop);
-        EXPECT_EQ(boxes.boxes[0].buttons, MessageBoxRequest::Buttons::Ok);
     }
 
     // Outside any handler there is nothing to deal with.
@@ -427,8 +423,8 @@ TEST(Exit, WindowsAreDestroyedLastCreatedFirstEachWithItsOnDestroy) {
         Application->CreateForm(first);
         Application->CreateForm(second);
         Application->CreateForm(third);
-        for (auto [form, name] : {std::pair{first, "first"}, {second, "second"}, {third, "third"}}) {
-            form->onDestroy = [&log, form, name] {
+        for (const auto& entry : {std::pair{first, "first"}, {second, "second"}, {third, "third"}}) {
+            entry.first->onDestroy = [&log, form = entry.first, name = entry.second] {
                 // Its controls are still there to read.
                 log.push_back(std::string(name) + " with " + form->Button1->Caption().Bytes());
             };

@@ -32,7 +32,7 @@ public:
     std::function<void(TCanvas&)> draw;
 
 private:
-    vcl::Published<TPaintForm> published_{this};
+    vcl::Binder<TPaintForm> binder_{this};
 };
 
 constexpr std::uint32_t kBlack = 0xFF000000u;

@@ -93,7 +93,7 @@ public:
     int clicks = 0;
 
 private:
-    vcl::Published<TEager> published_{this};
+    vcl::Binder<TEager> binder_{this};
 };
 
 // Has no description of its own in the executable.
@@ -106,7 +106,7 @@ public:
     }
 
 private:
-    vcl::Published<TNowhere> published_{this};
+    vcl::Binder<TNowhere> binder_{this};
 };
 
 }  // namespace

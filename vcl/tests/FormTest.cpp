@@ -34,7 +34,7 @@ protected:
 
 // What the screen holds now, without painting anything anew.
 Image OnScreen(TForm* f) {
-    QWidget* w = f->Widget();
+    QWidget* w = vcl::detail::WidgetOf(f);
     const QImage img = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
     Image out;
     out.width = img.width();
@@ -90,7 +90,7 @@ TEST_F(Window, IsBuiltAsItsDescriptionSays) {
 
 TEST_F(Window, FontHeightIsInPixelsAndAMissingFaceFallsBack) {
     // "Tahoma" is not installed on the test systems: what shows is the system's closest match.
-    for (QWidget* w : {form->Widget(), form->Caption1->Widget(), form->Button1->Widget()}) {
+    for (QWidget* w : {vcl::detail::WidgetOf(form), vcl::detail::WidgetOf(form->Caption1), vcl::detail::WidgetOf(form->Button1)}) {
         const QFontInfo info(w->font());
         EXPECT_EQ(info.pixelSize(), 11);
         EXPECT_TRUE(QFontDatabase::families().contains(info.family())) << info.family().toStdString();
@@ -107,7 +107,7 @@ TEST_F(Window, FontHeightIsInPixelsAndAMissingFaceFallsBack) {
     font.Name = "No Such Face At All";
     font.Height = 20;  // positive: the whole cell
     form->SetFont(font);
-    const QFont shown = form->Widget()->font();
+    const QFont shown = vcl::detail::WidgetOf(form)->font();
     EXPECT_LE(QFontMetrics(shown).height(), 20);
     EXPECT_GE(QFontMetrics(shown).height(), 17);
     EXPECT_TRUE(QFontDatabase::families().contains(QFontInfo(shown).family()));

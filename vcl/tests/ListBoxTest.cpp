@@ -24,7 +24,7 @@ protected:
     void Fill(const std::vector<std::string>& entries) {
         for (const std::string& e : entries) list->Items->Add(e.c_str());
     }
-    vcl::detail::ListWidget* Widget() const { return static_cast<vcl::detail::ListWidget*>(list->Widget()); }
+    vcl::detail::ListWidget* Widget() const { return static_cast<vcl::detail::ListWidget*>(vcl::detail::WidgetOf(list)); }
 
     TApplication app;
     TProbeForm* form = nullptr;

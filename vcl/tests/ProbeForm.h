@@ -36,7 +36,7 @@ public:
     static inline int destroyed = 0;
 
 private:
-    vcl::Published<TProbeForm> published_{this};
+    vcl::Binder<TProbeForm> binder_{this};
 };
 
 extern TProbeForm* ProbeForm;

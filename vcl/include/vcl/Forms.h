@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/AnsiString.h"
+#include "vcl/Binding.h"
 #include "vcl/Classes.h"
 #include "vcl/Exception.h"
 #include "vcl/Graphics.h"
@@ -18,87 +19,18 @@ class TForm;
 
 namespace vcl {
 
-// What a window class publishes to its form description: the members that the description's
-// controls fill and the handlers its events name. Declared once beside the class, with member
-// pointers, so a renamed member or handler fails to compile.
-class PublishedInfo {
-public:
-    struct Member {
-        std::string name;
-        std::string typeName;
-        bool (*accepts)(TComponent*);
-    };
-
-    std::string className;
-    std::vector<Member> members;
-    std::vector<std::string> handlers;
-
-    int FindMember(const std::string& name) const;
-    int FindHandler(const std::string& name) const;
-};
-
-template <class Form, class Control>
-struct MemberEntry {
-    const char* name;
-    const char* typeName;
-    Control* Form::*pointer;
-};
-
-template <class Form>
-struct HandlerEntry {
-    const char* name;
-    void (Form::*method)(TObject*);
-};
-
-template <class Form>
-class PublishedTable : public PublishedInfo {
-public:
-    template <class... Entries>
-    explicit PublishedTable(const char* className_, Entries... entries) {
-        className = className_;
-        (Add(entries), ...);
-    }
-
-    std::vector<std::function<void(Form&, TComponent*)>> assign;
-    std::vector<void (Form::*)(TObject*)> methods;
-
-private:
-    template <class Control>
-    void Add(MemberEntry<Form, Control> e) {
-        members.push_back({e.name, e.typeName, [](TComponent* c) { return dynamic_cast<Control*>(c) != nullptr; }});
-        assign.push_back([p = e.pointer](Form& f, TComponent* c) { f.*p = static_cast<Control*>(c); });
-    }
-    void Add(HandlerEntry<Form> e) {
-        handlers.push_back(e.name);
-        methods.push_back(e.method);
-    }
-};
-
-// Declares a published member or handler for a PublishedTable.
-#define VCL_MEMBER(Form, Type, name) ::vcl::MemberEntry<Form, Type>{#name, #Type, &Form::name}
-#define VCL_HANDLER(Form, name) ::vcl::HandlerEntry<Form>{#name, &Form::name}
-
-// The last member of a window class: it fills the published members and binds the events
-// once the members before it exist, before the constructor's body runs.
-template <class Form>
-class Published {
-public:
-    explicit Published(Form* form);
-};
-
-// A message box as the library shows it; a test may replace who shows it.
+// The error box as the library shows it, with the stop icon and one OK button; a test may
+// replace who shows it.
 struct MessageBoxRequest {
-    enum class Icon { Stop };
-    enum class Buttons { Ok };
     AnsiString Caption;
     AnsiString Text;
-    Icon icon = Icon::Stop;
-    Buttons buttons = Buttons::Ok;
     TForm* Owner = nullptr;  // the active window, or null for the application itself
 };
 using MessagePresenter = std::function<void(const MessageBoxRequest&)>;
 
 namespace detail {
+struct FormAccess;  // the library's own way in: the builder and the window's widget
+
 // Runs a call that came from the toolkit; an exception that escapes it goes to the
 // application's HandleException and never back into the toolkit.
 void Guarded(TObject* sender, const std::function<void()>& call) noexcept;
@@ -141,10 +73,6 @@ public:
     // The control that has the focus when the window becomes active.
     TControl* ActiveControl() const;
 
-    // Used by the library: run the window's paint handler and answer the close box.
-    void DoPaint(QPainter* painter);
-    void DoClose();
-
 protected:
     // Builds the window from the description resource named after the class.
     TForm(TComponent* Owner, const vcl::PublishedInfo& published);
@@ -155,34 +83,34 @@ protected:
 
 private:
     template <class Form>
-    friend class vcl::Published;
-    friend struct FormBuilder;
+    friend class vcl::Binder;
+    friend struct vcl::detail::FormAccess;
     friend class TApplication;
 
-    struct PendingEvent {
-        TNotifyEvent* slot;
-        int handler;
-    };
     void FocusFirst();
     // Puts font_ and color_ on the window; deferred while the description sets them one by one.
     void ApplyLook();
 
     const vcl::PublishedInfo& published_;
-    std::vector<std::pair<std::string, TComponent*>> filled_;  // member name, control
-    std::vector<PendingEvent> pending_;  // both emptied by vcl::Published
+    // What the description gave each published member, by the member's index; kept until the
+    // application has checked that the members still hold it.
+    std::vector<TControl*> filled_;
+    // Events to bind to the published handler of that index; emptied by the binder.
+    std::vector<std::pair<TNotifyEvent*, int>> pending_;
+    bool bound_ = false;
     TColor color_ = clBtnFace;
     TFont font_;
-    bool shownBefore_ = false;
     bool lookDeferred_ = true;
 };
 
 template <class Form>
-vcl::Published<Form>::Published(Form* form) {
+vcl::Binder<Form>::Binder(Form* form) {
     const PublishedTable<Form>& table = Form::Published();
-    for (const auto& [name, control] : form->filled_) table.assign[table.FindMember(name)](*form, control);
-    for (const auto& pending : form->pending_) *pending.slot = TNotifyEvent(form, table.methods[pending.handler]);
-    form->filled_.clear();
-    form->pending_.clear();
+    TForm& window = *form;
+    for (std::size_t i = 0; i < window.filled_.size(); ++i) table.assign[i](*form, window.filled_[i]);
+    for (const auto& [slot, handler] : window.pending_) *slot = TNotifyEvent(form, table.methods[handler]);
+    window.pending_.clear();
+    window.bound_ = true;
 }
 
 class TApplication : public TComponent {
@@ -218,7 +146,10 @@ public:
     MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 
 private:
+    friend class TForm;
     void FormCreated(TForm* form);
+    // The main window is forgotten once destroyed, however that happens.
+    void FormDestroyed(TForm* form);
     void Present(const MessageBoxRequest& request);
 
     TForm* mainForm_ = nullptr;
@@ -242,7 +173,7 @@ void TApplication::CreateForm(T*& Reference) {
         throw;
     }
     try {
-        FormCreated(Reference);  // refuses, and destroys, a window whose members were never bound
+        FormCreated(Reference);  // refuses, and destroys, a window whose members do not hold their controls
     } catch (...) {
         Reference = nullptr;
         throw;

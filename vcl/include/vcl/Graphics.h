@@ -6,7 +6,10 @@
 #include "vcl/AnsiString.h"
 #include "vcl/Classes.h"
 
-class QPainter;
+namespace vcl::detail {
+class Painter;
+struct CanvasAccess;
+}  // namespace vcl::detail
 
 // A colour: 0x00RRGGBB, or one of the system colours below, which the desktop's palette
 // resolves when the colour is used.
@@ -49,14 +52,11 @@ public:
     TColor PenColor = clBlack;
     TColor BrushColor = clBtnFace;
 
-    // Used by the form around its paint event.
-    void BeginPaint(QPainter* painter, TColor windowColor);
-    void EndPaint();
-
 private:
-    QPainter& Painter();
+    friend struct vcl::detail::CanvasAccess;  // the form, around its paint event
+    vcl::detail::Painter& Painter();
 
-    QPainter* painter_ = nullptr;
+    vcl::detail::Painter* painter_ = nullptr;
     int penX_ = 0;
     int penY_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "vcl/AnsiString.h"
 #include "vcl/Classes.h"
 
-class QWidget;
 class TForm;
 
 namespace vcl::detail {
@@ -42,7 +41,7 @@ public:
     // Paints the control at once, before returning.
     void Repaint();
 
-    QWidget* Widget() const noexcept;  // for the library's own code
+    vcl::detail::ControlWidget* Peer() const noexcept { return widget_; }  // for the library's own code
 
 protected:
     TControl(TComponent* Owner, vcl::detail::ControlWidget* widget);

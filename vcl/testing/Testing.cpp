@@ -51,7 +51,7 @@ Qt::Key ToQtKey(Key key) {
 // system has put that window on the screen. Null while a modal box blocks the window: the
 // window system drops that input, and so do we.
 QWidget* Reachable(TControl* control, const char* action) {
-    QWidget* w = control->Widget();
+    QWidget* w = detail::WidgetOf(control);
     if (!w->isVisible()) {
         throw Exception((std::string(action) + ": '" + control->Name().Bytes() + "' is not on a shown window").c_str());
     }
@@ -127,7 +127,7 @@ void Paste(TEdit* edit, const AnsiString& text) {
 
 void CloseBox(TForm* form) {
     // The window system's own close request, which a modal box blocks as it blocks clicks.
-    QWidget* w = form->Widget();
+    QWidget* w = detail::WidgetOf(form);
     if (QWindow* window = w->windowHandle(); window && w->isVisible()) {
         window->close();
     } else {
@@ -136,14 +136,14 @@ void CloseBox(TForm* form) {
 }
 
 void Resize(TForm* form, int clientWidth, int clientHeight) {
-    form->Widget()->resize(clientWidth, clientHeight);
+    detail::WidgetOf(form)->resize(clientWidth, clientHeight);
     ProcessEvents();
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
 
 void Activate(TForm* form) {
-    QWidget* w = form->Widget();
+    QWidget* w = detail::WidgetOf(form);
     w->activateWindow();
     QApplication::setActiveWindow(w);
     (void)QTest::qWaitForWindowActive(w, 1000);
@@ -151,24 +151,17 @@ void Activate(TForm* form) {
 
 TControl* FocusedControl() {
     ProcessEvents();  // activation and focus arrive from the window system
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !Application) return nullptr;
-    for (int i = 0; i < Application->ComponentCount(); ++i) {
-        auto* form = dynamic_cast<TForm*>(Application->Components(i));
-        if (!form) continue;
-        for (int j = 0; j < form->ComponentCount(); ++j) {
-            auto* control = dynamic_cast<TControl*>(form->Components(j));
-            if (control && control->Widget() == focus) return control;
-        }
-    }
-    return nullptr;
+    TControl* focus = detail::ControlOf(QApplication::focusWidget());
+    // Only a control of one of the application's windows.
+    auto* form = focus ? dynamic_cast<TForm*>(focus->Owner()) : nullptr;
+    return form && Application && form->Owner() == Application ? focus : nullptr;
 }
 
-bool IsShown(TForm* form) { return form->Widget()->isVisible(); }
+bool IsShown(TForm* form) { return detail::WidgetOf(form)->isVisible(); }
 
 bool IsFrontmost(TForm* form) {
     ProcessEvents();
-    return QApplication::activeWindow() == form->Widget();
+    return QApplication::activeWindow() == detail::WidgetOf(form);
 }
 
 std::vector<std::string> ItemsOf(TListBox* list) {
@@ -178,7 +171,7 @@ std::vector<std::string> ItemsOf(TListBox* list) {
 }
 
 Image Render(TForm* form) {
-    const QImage img = form->Widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage img = detail::WidgetOf(form)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Image out;
     out.width = img.width();
     out.height = img.height();

@@ -30,7 +30,7 @@ void Print(const AccessibleNode& node, std::ostream& os, int depth) {
 
 AccessibleNode AccessibleTree(TForm* form) {
     ProcessEvents();
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form->Widget());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(detail::WidgetOf(form));
     if (!iface) throw Exception("AccessibleTree: the window has no accessible interface");
     return Read(iface);
 }

@@ -1,0 +1,150 @@
+#include "Builder.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "FormAccess.h"
+#include "Registry.h"
+
+namespace vcl::detail {
+
+namespace {
+
+struct Builder {
+    TForm& form;
+    const vcl::PublishedInfo& published;
+    std::string file;
+
+    [[noreturn]] void Fail(Place at, const std::string& what) const {
+        throw EFormError(file, at.line, at.column, what);
+    }
+
+    void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
+        // A window sets a few dozen properties at most: a look back is cheaper than a map.
+        for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
+            const Property& p = *it;
+            for (auto before = object.properties.begin(); before != it; ++before) {
+                if (before->name == p.name) {
+                    Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "' (first on line " +
+                                      std::to_string(before->place.line) + ")");
+                }
+            }
+            if (const auto* prop = FindProperty(cls, p.name)) {
+                if (!prop->set(target, p.value)) {
+                    Fail(p.value.place, "property '" + p.name + "' of '" + object.name + "' must be " + prop->expects);
+                }
+            } else if (const auto* event = FindEvent(cls, p.name)) {
+                if (p.value.kind != Value::Kind::Identifier) {
+                    Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' must name a handler");
+                }
+                const int handler = published.FindHandler(p.value.text);
+                if (handler < 0) {
+                    if (const int member = published.FindMember(p.value.text); member >= 0) {
+                        Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' names the member '" +
+                                                p.value.text + "', a " + published.members[member].typeName +
+                                                ", not a handler");
+                    }
+                    Fail(p.value.place, "unknown handler '" + p.value.text + "': " + published.className +
+                                            " publishes no handler of that name");
+                }
+                FormAccess::Pending(form).emplace_back(event->slot(target), handler);
+            } else {
+                Fail(p.place, "unknown property '" + p.name + "' of " + (cls.create ? cls.name : "a form") + " '" +
+                                  object.name + "'");
+            }
+        }
+    }
+
+    static const PropertyDef* FindProperty(const ClassDef& cls, const std::string& name) {
+        for (const auto& p : cls.properties) {
+            if (name == p.name) return &p;
+        }
+        return nullptr;
+    }
+    static const EventDef* FindEvent(const ClassDef& cls, const std::string& name) {
+        for (const auto& e : cls.events) {
+            if (name == e.name) return &e;
+        }
+        return nullptr;
+    }
+
+    void Build(const Object& root) {
+        if (root.className != published.className) {
+            Fail(root.classPlace, "the description is of class '" + root.className + "', the window is a " +
+                                      published.className);
+        }
+        form.SetName(root.name.c_str());
+        ApplyProperties(form, root, FormClass());
+        // Font and colour go on once, before the controls, which take them over as they come.
+        FormAccess::LookComplete(form);
+
+        std::map<std::string, Place> names{{root.name, root.namePlace}};
+        std::vector<TControl*> filled(published.members.size(), nullptr);
+        std::vector<std::pair<int, TControl*>> tabOrder;
+        std::map<int, std::string> orders;  // tab order, the control that has it
+        for (const Object& child : root.children) {
+            const ClassDef* cls = FindControlClass(child.className);
+            if (!cls) Fail(child.classPlace, "unknown class '" + child.className + "'");
+            if (const auto [first, added] = names.emplace(child.name, child.namePlace); !added) {
+                Fail(child.namePlace, "duplicate name '" + child.name + "' (first on line " +
+                                          std::to_string(first->second.line) + ")");
+            }
+            const int member = published.FindMember(child.name);
+            if (member < 0) {
+                Fail(child.namePlace, "unknown member '" + child.name + "': " + published.className +
+                                          " publishes no member of that name");
+            }
+            TControl* control = cls->create(&form);
+            control->SetName(child.name.c_str());
+            control->SetParent(&form);
+            if (!published.members[member].accepts(control)) {
+                Fail(child.classPlace, "member '" + child.name + "' is a " + published.members[member].typeName +
+                                           ", not a " + child.className);
+            }
+            ApplyProperties(*control, child, *cls);
+            if (!child.children.empty()) {
+                const Object& inner = child.children.front();
+                Fail(inner.namePlace, "'" + inner.name + "' is inside '" + child.name + "', and a " + child.className +
+                                          " cannot hold other controls");
+            }
+            if (control->TabOrder() >= 0) {
+                if (const auto [first, added] = orders.emplace(control->TabOrder(), child.name); !added) {
+                    Fail(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
+                                                           " of '" + child.name + "' is already taken by '" +
+                                                           first->second + "'");
+                }
+                tabOrder.emplace_back(control->TabOrder(), control);
+            }
+            filled[member] = control;
+        }
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (!filled[i]) {
+                Fail(root.namePlace, std::string("published member '") + published.members[i].name +
+                                         "' is filled by no control");
+            }
+        }
+        FormAccess::Filled(form) = std::move(filled);
+        std::sort(tabOrder.begin(), tabOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+            QWidget::setTabOrder(WidgetOf(tabOrder[i - 1].second), WidgetOf(tabOrder[i].second));
+        }
+    }
+
+    static Place FindPlace(const Object& object, const std::string& property) {
+        for (const Property& p : object.properties) {
+            if (p.name == property) return p.value.place;
+        }
+        return object.namePlace;
+    }
+};
+
+}  // namespace
+
+void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file) {
+    Builder{form, published, file}.Build(root);
+}
+
+}  // namespace vcl::detail

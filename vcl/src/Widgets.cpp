@@ -1,0 +1,286 @@
+#include <QAbstractListModel>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "FormAccess.h"
+#include "Widgets.h"
+
+namespace vcl::detail {
+
+QWidget* WidgetOf(const TControl* control) { return control->Peer()->AsWidget(); }
+
+TControl* ControlOf(const QWidget* widget) {
+    const auto* peer = dynamic_cast<const ControlWidget*>(widget);
+    return peer ? peer->Control() : nullptr;
+}
+
+// ---- the window ----
+
+FormWidget::FormWidget() {
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    if (auto* form = static_cast<TForm*>(control_); form && form->OnPaint) {
+        Painter painter(this);
+        PaintForm(*form, painter);
+    }
+}
+
+void FormWidget::PaintForm(TForm& form, Painter& painter) {
+    CanvasAccess::Begin(*form.Canvas, painter, FormAccess::Color(form));
+    std::exception_ptr failure;
+    try {
+        form.OnPaint(&form);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    CanvasAccess::End(*form.Canvas);
+    if (failure) {
+        // A box shown from inside the paint would run a loop while the window is half painted
+        // and its painter still open: the error is reported from the loop once the paint is over.
+        QTimer::singleShot(0, this, [form = &form, failure] {
+            Guarded(form, [&failure] { std::rethrow_exception(failure); });
+        });
+    }
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    event->accept();
+    auto* form = static_cast<TForm*>(control_);
+    if (form && Application && Application->MainForm() == form) Application->Terminate();
+}
+
+// ---- the controls' widgets ----
+
+
+LabelWidget::LabelWidget() {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+ButtonWidget::ButtonWidget() {
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (auto* button = static_cast<TButton*>(control_)) Guarded(button, [button] { button->Click(); });
+    });
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as Space does, and at once: an animated click would
+    // raise OnClick only a moment later.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+EditWidget::EditWidget() {
+    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+// Every row the same height: the list box's item height.
+class ItemHeightDelegate : public QStyledItemDelegate {
+public:
+    ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(list_->ItemHeight());
+        return size;
+    }
+
+private:
+    ListWidget* list_;
+};
+}  // namespace
+
+// The entries as the library's text. The view is told of added rows in one batch: rowCount
+// answers only the rows it has been told of, which are always a prefix of the entries.
+class ListModel : public QAbstractListModel {
+public:
+    // Far more than the widest row can show: a thousand characters at least.
+    static constexpr std::size_t kShownBytes = 4096;
+
+    explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
+        // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
+        // lays out every character on each paint: a second a row for an entry of a megabyte.
+        const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
+        std::size_t shown = std::min(bytes.size(), kShownBytes);
+        while (shown < bytes.size() && (static_cast<unsigned char>(bytes[shown]) & 0xC0) == 0x80) --shown;
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(shown));
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const AnsiString& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+
+    void Append(const AnsiString& text) {
+        entries_.push_back(text);
+        if (!publishPosted_) {
+            publishPosted_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                publishPosted_ = false;
+                Publish();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    void Clear() {
+        beginResetModel();
+        entries_.clear();
+        published_ = 0;
+        endResetModel();
+    }
+
+    // Tells the view of every row added since it last heard.
+    void Publish() {
+        const int count = Count();
+        if (published_ == count) return;
+        beginInsertRows(QModelIndex(), published_, count - 1);
+        published_ = count;
+        endInsertRows();
+    }
+
+private:
+    std::vector<AnsiString> entries_;
+    int published_ = 0;
+    bool publishPosted_ = false;
+};
+
+ListWidget::ListWidget() : model_(new ListModel(this)) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new ItemHeightDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+}
+
+int ListWidget::Count() const { return model_->Count(); }
+const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
+void ListWidget::Append(const AnsiString& text) { model_->Append(text); }
+void ListWidget::ClearEntries() { model_->Clear(); }
+
+int ListWidget::SelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListWidget::SelectRow(int row) {
+    if (row < 0 || row >= Count()) {
+        clearSelection();
+        return;
+    }
+    model_->Publish();
+    const QModelIndex index = model_->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+QRect ListWidget::ShowRow(int row) {
+    model_->Publish();
+    const QModelIndex index = model_->index(row);
+    scrollTo(index);
+    return visualRect(index);
+}
+
+void ListWidget::SetItemHeight(int height) {
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+void ListWidget::UserSelects(int row) {
+    SelectRow(row);
+    if (auto* list = static_cast<TListBox*>(control_)) Guarded(list, [list] { list->Click(); });
+}
+
+int ListWidget::FindPrefix(const QString& prefix) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (ToQt(Entry(i)).startsWith(prefix, Qt::CaseInsensitive)) return i;
+    }
+    return -1;
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    model_->Publish();
+    const int rows = Count();
+    const int current = SelectedRow();
+    const int page = std::max(1, viewport()->height() / std::max(1, itemHeight_) - 1);
+    int target = -2;  // -2: not a selection key
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: target = current < 0 ? 0 : std::max(0, current - 1); break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: target = current < 0 ? 0 : std::min(rows - 1, current + 1); break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = rows - 1; break;
+        case Qt::Key_PageUp: target = current < 0 ? 0 : std::max(0, current - page); break;
+        case Qt::Key_PageDown: target = current < 0 ? 0 : std::min(rows - 1, current + page); break;
+        default: break;
+    }
+    if (target != -2) {
+        event->accept();
+        if (rows > 0 && target != current) UserSelects(target);
+        return;
+    }
+
+    // Type-ahead: the typed text selects the first entry that begins with it; a pause starts
+    // a new text.
+    if (event->key() == Qt::Key_Backspace) {
+        event->accept();
+        if (!typed_.isEmpty()) typed_.chop(1);
+        lastTyped_.start();
+        if (typed_.isEmpty()) {
+            UserSelects(rows > 0 ? 0 : -1);  // raised even for an empty list
+        } else if (int row = FindPrefix(typed_); row >= 0) {
+            UserSelects(row);
+        }
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        if (!lastTyped_.isValid() || lastTyped_.elapsed() > 1000) typed_.clear();
+        lastTyped_.start();
+        typed_ += text;
+        if (int row = FindPrefix(typed_); row >= 0) UserSelects(row);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* event) {
+    model_->Publish();
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) UserSelects(index.row());
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent*) {}
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+}  // namespace vcl::detail
