@@ -147,4 +147,23 @@ void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, 
     Builder{form, published, file}.Build(root);
 }
 
+const char* PublishedByDescription::Keep(const std::string& name) { return names_.emplace_back(name).c_str(); }
+
+PublishedByDescription::PublishedByDescription(const Object& root) {
+    className = root.className;
+    for (const Object& child : root.children) {
+        if (FindMember(child.name) >= 0) continue;  // the builder reports the duplicate
+        AddMember({Keep(child.name), Keep(child.className), [](const TControl*) { return true; },
+                   [](const TForm&) -> TControl* { return nullptr; }});
+    }
+    auto events = [this](const Object& object) {
+        for (const Property& p : object.properties) {
+            if (p.value.kind != Value::Kind::Identifier || p.name.rfind("On", 0) != 0) continue;
+            if (FindMember(p.value.text) < 0 && FindHandler(p.value.text) < 0) AddHandler(Keep(p.value.text));
+        }
+    };
+    events(root);
+    for (const Object& child : root.children) events(child);
+}
+
 }  // namespace vcl::detail

@@ -4,6 +4,7 @@
 // window class and the registry, creates and places the controls, and leaves each control and
 // event for the binder, by the index of its published member or handler.
 
+#include <deque>
 #include <string>
 
 #include "Description.h"
@@ -13,5 +14,18 @@ namespace vcl::detail {
 
 // Throws EFormError, placed in file, for anything of the description that does not fit.
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file);
+
+// What a window class would publish to take the description as it stands: a member of any
+// control type for each control, and a handler for each name an event gives that no control
+// has. For building a window with no class behind it; whatever else the reader and the
+// registry check is still checked. No member is ever bound.
+class PublishedByDescription : public PublishedInfo {
+public:
+    explicit PublishedByDescription(const Object& root);
+
+private:
+    const char* Keep(const std::string& name);
+    std::deque<std::string> names_;  // what the tables' names point into
+};
 
 }  // namespace vcl::detail

@@ -1,212 +1,225 @@
 #include "Registry.h"
 
 #include <climits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace vcl::detail {
 
 namespace {
 
-bool ToInt(const Value& v, long long lo, long long hi, int& out) {
-    if (v.kind != Value::Kind::Integer || v.integer < lo || v.integer > hi) return false;
-    out = static_cast<int>(v.integer);
-    return true;
-}
+// One reader for each kind of value. Each knows its range, reads a value within it or refuses
+// it, and says what it expects, so that the check and its message cannot disagree.
 
-bool ToBool(const Value& v, bool& out) {
-    if (v.kind != Value::Kind::Identifier) return false;
-    if (v.text == "True") out = true;
-    else if (v.text == "False") out = false;
-    else return false;
-    return true;
-}
+struct Integer {
+    long long lo = INT_MIN;
+    long long hi = INT_MAX;
+    bool nonZero = false;
 
-bool ToColor(const Value& v, TColor& out) {
-    if (v.kind == Value::Kind::Integer) return v.integer >= 0 && v.integer <= 0xFFFFFF && (out = TColor(v.integer), true);
-    if (v.kind != Value::Kind::Identifier) return false;
-    static const std::pair<const char*, TColor> names[] = {
-        {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}, {"clWindow", clWindow},
-        {"clBtnText", clBtnText}, {"clBlack", clBlack},           {"clWhite", clWhite},
-    };
-    for (const auto& [name, color] : names) {
-        if (v.text == name) {
-            out = color;
-            return true;
-        }
+    std::optional<int> Read(const Value& v) const {
+        if (v.kind != Value::Kind::Integer) return std::nullopt;
+        if (v.integer < lo || v.integer > hi) return std::nullopt;
+        if (nonZero && v.integer == 0) return std::nullopt;
+        return static_cast<int>(v.integer);
     }
-    return false;
-}
-
-template <class T>
-T& As(TComponent& c) {
-    return static_cast<T&>(c);
-}
-
-// Stored in the description for the designer's sake; nothing to apply.
-bool StoredInteger(TComponent&, const Value& v) {
-    int ignored;
-    return ToInt(v, INT_MIN, INT_MAX, ignored);
-}
-
-template <class Apply>
-bool WithFont(TComponent& c, Apply apply) {
-    TFont font = As<TForm>(c).Font();
-    if (!apply(font)) return false;
-    As<TForm>(c).SetFont(font);
-    return true;
-}
-
-bool SetLeft(TComponent& c, const Value& v) {
-    auto& t = As<TControl>(c);
-    int x;
-    return ToInt(v, -32768, 32767, x) && (t.SetBounds(x, t.Top(), t.Width(), t.Height()), true);
-}
-bool SetTop(TComponent& c, const Value& v) {
-    auto& t = As<TControl>(c);
-    int y;
-    return ToInt(v, -32768, 32767, y) && (t.SetBounds(t.Left(), y, t.Width(), t.Height()), true);
-}
-bool SetWidth(TComponent& c, const Value& v) {
-    auto& t = As<TControl>(c);
-    int w;
-    return ToInt(v, 0, 32767, w) && (t.SetBounds(t.Left(), t.Top(), w, t.Height()), true);
-}
-bool SetHeight(TComponent& c, const Value& v) {
-    auto& t = As<TControl>(c);
-    int h;
-    return ToInt(v, 0, 32767, h) && (t.SetBounds(t.Left(), t.Top(), t.Width(), h), true);
-}
-bool SetTextProperty(TComponent& c, const Value& v) {
-    return v.kind == Value::Kind::String && (As<TControl>(c).SetText(v.text.c_str()), true);
-}
-bool SetTabOrder(TComponent& c, const Value& v) {
-    int order;
-    return ToInt(v, 0, 32767, order) && (As<TControl>(c).SetTabOrder(order), true);
-}
-bool SetItemHeight(TComponent& c, const Value& v) {
-    int h;
-    return ToInt(v, 1, 1000, h) && (As<TListBox>(c).SetItemHeight(h), true);
-}
-
-constexpr const char* kColour =
-    "a colour: clBtnFace, clWindowText, clWindow, clBtnText, clBlack, clWhite or an integer from 0 to 16777215";
-
-const PropertyDef kLeft{"Left", "an integer from -32768 to 32767", SetLeft};
-const PropertyDef kTop{"Top", "an integer from -32768 to 32767", SetTop};
-const PropertyDef kWidth{"Width", "an integer from 0 to 32767", SetWidth};
-const PropertyDef kHeight{"Height", "an integer from 0 to 32767", SetHeight};
-const PropertyDef kTabOrder{"TabOrder", "an integer from 0 to 32767", SetTabOrder};
-
-TNotifyEvent* ButtonClick(TComponent& c) { return &As<TButton>(c).OnClick; }
-TNotifyEvent* ListClick(TComponent& c) { return &As<TListBox>(c).OnClick; }
-TNotifyEvent* FormPaint(TComponent& c) { return &As<TForm>(c).OnPaint; }
-TNotifyEvent* FormDestroy(TComponent& c) { return &As<TForm>(c).OnDestroy; }
-
-TControl* NewLabel(TComponent* owner) { return new TLabel(owner); }
-TControl* NewButton(TComponent* owner) { return new TButton(owner); }
-TControl* NewEdit(TComponent* owner) { return new TEdit(owner); }
-TControl* NewListBox(TComponent* owner) { return new TListBox(owner); }
-
-const ClassDef kForm{
-    "TForm",
-    nullptr,
-    {
-        {"Left", "an integer", StoredInteger},
-        {"Top", "an integer", StoredInteger},
-        {"Caption", "a string", SetTextProperty},
-        {"ClientWidth", "an integer from 0 to 32767",
-         [](TComponent& c, const Value& v) {
-             int w;
-             return ToInt(v, 0, 32767, w) && (As<TForm>(c).SetClientSize(w, As<TForm>(c).ClientHeight()), true);
-         }},
-        {"ClientHeight", "an integer from 0 to 32767",
-         [](TComponent& c, const Value& v) {
-             int h;
-             return ToInt(v, 0, 32767, h) && (As<TForm>(c).SetClientSize(As<TForm>(c).ClientWidth(), h), true);
-         }},
-        {"Color", kColour,
-         [](TComponent& c, const Value& v) {
-             TColor color;
-             return ToColor(v, color) && (As<TForm>(c).SetColor(color), true);
-         }},
-        {"Font.Charset", "DEFAULT_CHARSET, ANSI_CHARSET or an integer from 0 to 255",
-         [](TComponent& c, const Value& v) {
-             return WithFont(c, [&](TFont& f) {
-                 int n;
-                 if (v.kind == Value::Kind::Identifier && v.text == "DEFAULT_CHARSET") n = DEFAULT_CHARSET;
-                 else if (v.kind == Value::Kind::Identifier && v.text == "ANSI_CHARSET") n = ANSI_CHARSET;
-                 else if (!ToInt(v, 0, 255, n)) return false;
-                 f.Charset = static_cast<TFontCharset>(n);
-                 return true;
-             });
-         }},
-        {"Font.Color", kColour,
-         [](TComponent& c, const Value& v) { return WithFont(c, [&](TFont& f) { return ToColor(v, f.Color); }); }},
-        {"Font.Height", "a non-zero integer from -1000 to 1000",
-         [](TComponent& c, const Value& v) {
-             return WithFont(c, [&](TFont& f) { return ToInt(v, -1000, 1000, f.Height) && f.Height != 0; });
-         }},
-        {"Font.Name", "a non-empty string",
-         [](TComponent& c, const Value& v) {
-             return WithFont(c, [&](TFont& f) {
-                 if (v.kind != Value::Kind::String || v.text.empty()) return false;
-                 f.Name = v.text.c_str();
-                 return true;
-             });
-         }},
-        {"Font.Style", "a set of fsBold, fsItalic, fsUnderline and fsStrikeOut",
-         [](TComponent& c, const Value& v) {
-             return WithFont(c, [&](TFont& f) {
-                 if (v.kind != Value::Kind::Set) return false;
-                 TFontStyles styles;
-                 for (const std::string& item : v.items) {
-                     if (item == "fsBold") styles.insert(fsBold);
-                     else if (item == "fsItalic") styles.insert(fsItalic);
-                     else if (item == "fsUnderline") styles.insert(fsUnderline);
-                     else if (item == "fsStrikeOut") styles.insert(fsStrikeOut);
-                     else return false;
-                 }
-                 f.Style = styles;
-                 return true;
-             });
-         }},
-        {"OldCreateOrder", "True or False",
-         [](TComponent&, const Value& v) {
-             bool ignored;
-             return ToBool(v, ignored);
-         }},
-        {"PixelsPerInch", "an integer from 1 to 10000",
-         [](TComponent&, const Value& v) {
-             int ignored;
-             return ToInt(v, 1, 10000, ignored);
-         }},
-        {"TextHeight", "an integer from 1 to 1000",
-         [](TComponent&, const Value& v) {
-             int ignored;
-             return ToInt(v, 1, 1000, ignored);
-         }},
-    },
-    {{"OnPaint", FormPaint}, {"OnDestroy", FormDestroy}},
+    std::string Expects() const {
+        if (lo == INT_MIN && hi == INT_MAX) return "an integer";
+        return std::string(nonZero ? "a non-zero integer" : "an integer") + " from " + std::to_string(lo) + " to " +
+               std::to_string(hi);
+    }
 };
 
-const ClassDef kControls[] = {
-    {"TLabel", NewLabel, {kLeft, kTop, kWidth, kHeight, {"Caption", "a string", SetTextProperty}}, {}},
-    {"TButton",
-     NewButton,
-     {kLeft, kTop, kWidth, kHeight, kTabOrder, {"Caption", "a string", SetTextProperty}},
-     {{"OnClick", ButtonClick}}},
-    {"TEdit", NewEdit, {kLeft, kTop, kWidth, kHeight, kTabOrder, {"Text", "a string", SetTextProperty}}, {}},
-    {"TListBox",
-     NewListBox,
-     {kLeft, kTop, kWidth, kHeight, kTabOrder, {"ItemHeight", "an integer from 1 to 1000", SetItemHeight}},
-     {{"OnClick", ListClick}}},
+struct Text {
+    bool nonEmpty = false;
+
+    std::optional<std::string> Read(const Value& v) const {
+        if (v.kind != Value::Kind::String) return std::nullopt;
+        if (nonEmpty && v.text.empty()) return std::nullopt;
+        return v.text;
+    }
+    std::string Expects() const { return nonEmpty ? "a non-empty string" : "a string"; }
 };
+
+// The value an identifier names in a table of names.
+template <class T, std::size_t N>
+std::optional<T> Named(const std::string& identifier, const std::pair<const char*, T> (&names)[N]) {
+    for (const auto& [name, value] : names) {
+        if (identifier == name) return value;
+    }
+    return std::nullopt;
+}
+
+template <class T, std::size_t N>
+std::optional<T> Named(const Value& v, const std::pair<const char*, T> (&names)[N]) {
+    if (v.kind != Value::Kind::Identifier) return std::nullopt;
+    return Named(v.text, names);
+}
+
+struct Boolean {
+    std::optional<bool> Read(const Value& v) const {
+        static const std::pair<const char*, bool> names[] = {{"True", true}, {"False", false}};
+        return Named(v, names);
+    }
+    std::string Expects() const { return "True or False"; }
+};
+
+struct Colour {
+    std::optional<TColor> Read(const Value& v) const {
+        if (v.kind == Value::Kind::Integer) {
+            const auto rgb = Integer{0, 0xFFFFFF}.Read(v);
+            if (!rgb) return std::nullopt;
+            return static_cast<TColor>(*rgb);
+        }
+        static const std::pair<const char*, TColor> names[] = {
+            {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}, {"clWindow", clWindow},
+            {"clBtnText", clBtnText}, {"clBlack", clBlack},           {"clWhite", clWhite},
+        };
+        return Named(v, names);
+    }
+    std::string Expects() const {
+        return "a colour: clBtnFace, clWindowText, clWindow, clBtnText, clBlack, clWhite or an integer from 0 to "
+               "16777215";
+    }
+};
+
+struct Charset {
+    std::optional<TFontCharset> Read(const Value& v) const {
+        if (v.kind == Value::Kind::Integer) {
+            const auto n = Integer{0, 255}.Read(v);
+            if (!n) return std::nullopt;
+            return static_cast<TFontCharset>(*n);
+        }
+        static const std::pair<const char*, TFontCharset> names[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                                                     {"ANSI_CHARSET", ANSI_CHARSET}};
+        return Named(v, names);
+    }
+    std::string Expects() const { return "DEFAULT_CHARSET, ANSI_CHARSET or an integer from 0 to 255"; }
+};
+
+struct FontStyles {
+    std::optional<TFontStyles> Read(const Value& v) const {
+        if (v.kind != Value::Kind::Set) return std::nullopt;
+        static const std::pair<const char*, TFontStyle> names[] = {
+            {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
+        TFontStyles styles;
+        for (const std::string& item : v.items) {
+            const auto style = Named(item, names);
+            if (!style) return std::nullopt;
+            styles.insert(*style);
+        }
+        return styles;
+    }
+    std::string Expects() const { return "a set of fsBold, fsItalic, fsUnderline and fsStrikeOut"; }
+};
+
+// A property of Target whose value is read by kind and, once read, applied.
+template <class Target, class Kind, class Apply>
+PropertyDef Prop(const char* name, Kind kind, Apply apply) {
+    return {name, kind.Expects(), [kind, apply](TComponent& c, const Value& v) {
+                const auto value = kind.Read(v);
+                if (!value) return false;
+                apply(static_cast<Target&>(c), *value);
+                return true;
+            }};
+}
+
+// Stored in the description for the designer's sake: checked, and nothing to apply.
+template <class Kind>
+PropertyDef Stored(const char* name, Kind kind) {
+    return Prop<TComponent>(name, kind, [](TComponent&, const auto&) {});
+}
+
+// A part of the window's font.
+template <class Kind, class Apply>
+PropertyDef FontProp(const char* name, Kind kind, Apply apply) {
+    return Prop<TForm>(name, kind, [apply](TForm& form, const auto& value) {
+        TFont font = form.Font();
+        apply(font, value);
+        form.SetFont(font);
+    });
+}
+
+constexpr Integer kCoordinate{-32768, 32767};
+constexpr Integer kExtent{0, 32767};
+
+PropertyDef Left() {
+    return Prop<TControl>("Left", kCoordinate, [](TControl& t, int x) { t.SetBounds(x, t.Top(), t.Width(), t.Height()); });
+}
+PropertyDef Top() {
+    return Prop<TControl>("Top", kCoordinate, [](TControl& t, int y) { t.SetBounds(t.Left(), y, t.Width(), t.Height()); });
+}
+PropertyDef Width() {
+    return Prop<TControl>("Width", kExtent, [](TControl& t, int w) { t.SetBounds(t.Left(), t.Top(), w, t.Height()); });
+}
+PropertyDef Height() {
+    return Prop<TControl>("Height", kExtent, [](TControl& t, int h) { t.SetBounds(t.Left(), t.Top(), t.Width(), h); });
+}
+PropertyDef TabOrder() {
+    return Prop<TControl>("TabOrder", kExtent, [](TControl& t, int order) { t.SetTabOrder(order); });
+}
+PropertyDef TextOf(const char* name) {
+    return Prop<TControl>(name, Text{}, [](TControl& t, const std::string& s) { t.SetText(s.c_str()); });
+}
+
+TNotifyEvent* ButtonClick(TComponent& c) { return &static_cast<TButton&>(c).OnClick; }
+TNotifyEvent* ListClick(TComponent& c) { return &static_cast<TListBox&>(c).OnClick; }
+TNotifyEvent* FormPaint(TComponent& c) { return &static_cast<TForm&>(c).OnPaint; }
+TNotifyEvent* FormDestroy(TComponent& c) { return &static_cast<TForm&>(c).OnDestroy; }
+
+template <class Control>
+TControl* New(TComponent* owner) {
+    return new Control(owner);
+}
+
+const ClassDef& Form() {
+    static const ClassDef form{
+        "TForm",
+        nullptr,
+        {
+            Stored("Left", Integer{}),
+            Stored("Top", Integer{}),
+            TextOf("Caption"),
+            Prop<TForm>("ClientWidth", kExtent, [](TForm& f, int w) { f.SetClientSize(w, f.ClientHeight()); }),
+            Prop<TForm>("ClientHeight", kExtent, [](TForm& f, int h) { f.SetClientSize(f.ClientWidth(), h); }),
+            Prop<TForm>("Color", Colour{}, [](TForm& f, TColor c) { f.SetColor(c); }),
+            FontProp("Font.Charset", Charset{}, [](TFont& f, TFontCharset c) { f.Charset = c; }),
+            FontProp("Font.Color", Colour{}, [](TFont& f, TColor c) { f.Color = c; }),
+            FontProp("Font.Height", Integer{-1000, 1000, true}, [](TFont& f, int h) { f.Height = h; }),
+            FontProp("Font.Name", Text{true}, [](TFont& f, const std::string& name) { f.Name = name.c_str(); }),
+            FontProp("Font.Style", FontStyles{}, [](TFont& f, const TFontStyles& s) { f.Style = s; }),
+            Stored("OldCreateOrder", Boolean{}),
+            Stored("PixelsPerInch", Integer{1, 10000}),
+            Stored("TextHeight", Integer{1, 1000}),
+        },
+        {{"OnPaint", FormPaint}, {"OnDestroy", FormDestroy}},
+    };
+    return form;
+}
+
+const std::vector<ClassDef>& Controls() {
+    static const std::vector<ClassDef> controls{
+        {"TLabel", New<TLabel>, {Left(), Top(), Width(), Height(), TextOf("Caption")}, {}},
+        {"TButton",
+         New<TButton>,
+         {Left(), Top(), Width(), Height(), TabOrder(), TextOf("Caption")},
+         {{"OnClick", ButtonClick}}},
+        {"TEdit", New<TEdit>, {Left(), Top(), Width(), Height(), TabOrder(), TextOf("Text")}, {}},
+        {"TListBox",
+         New<TListBox>,
+         {Left(), Top(), Width(), Height(), TabOrder(),
+          Prop<TListBox>("ItemHeight", Integer{1, 1000}, [](TListBox& l, int h) { l.SetItemHeight(h); })},
+         {{"OnClick", ListClick}}},
+    };
+    return controls;
+}
 
 }  // namespace
 
-const ClassDef& FormClass() { return kForm; }
+const ClassDef& FormClass() { return Form(); }
 
 const ClassDef* FindControlClass(const std::string& name) {
-    for (const ClassDef& c : kControls) {
+    for (const ClassDef& c : Controls()) {
         if (name == c.name) return &c;
     }
     return nullptr;

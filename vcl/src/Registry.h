@@ -3,6 +3,7 @@
 // The control classes that a form description may name, and the properties of each: one
 // explicit table. A property's setter answers whether it accepted the value.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace vcl::detail {
 
 struct PropertyDef {
     const char* name;
-    const char* expects;  // for the message when the setter refuses
-    bool (*set)(TComponent& target, const Value& value);
+    std::string expects;  // for the message when the setter refuses
+    std::function<bool(TComponent& target, const Value& value)> set;
 };
 
 struct EventDef {

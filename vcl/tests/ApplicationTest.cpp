@@ -198,6 +198,39 @@ TEST(Run, ShowsTheMainWindowAloneAndEndsWhenItCloses) {
     }
 }
 
+// However the main window goes, the application forgets it: Run never touches it again, and the
+// loop ends as when it is closed. Under AddressSanitizer a stale pointer shows as a use after free.
+TEST(Run, ForgetsAMainWindowDestroyedBeforeItRuns) {
+    TApplication app;
+    TProbeForm *main = nullptr, *other = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(other);
+    main->Free();
+    EXPECT_EQ(app.MainForm(), nullptr);
+    EXPECT_TRUE(RunLoop([] {})) << "the loop ran without its main window";
+    EXPECT_FALSE(IsShown(other));
+    EXPECT_EQ(app.ComponentCount(), 1);
+}
+
+TEST(Run, EndsWhenTheMainWindowIsDestroyedWhileItRuns) {
+    TApplication app;
+    TProbeForm *main = nullptr, *other = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(other);
+    bool otherShown = false;
+    const bool ended = RunLoop([&] {
+        other->Show();
+        otherShown = IsShown(other);
+        main->Free();
+    });
+    EXPECT_TRUE(ended) << "the loop went on after the main window was destroyed";
+    EXPECT_TRUE(otherShown);
+    EXPECT_EQ(app.MainForm(), nullptr);
+    // The other window closes as a secondary one, compared against no stale pointer.
+    other->Close();
+    EXPECT_FALSE(IsShown(other));
+}
+
 TEST(Run, GoesOnAfterAHandlerThrows) {
     TApplication app;
     BoxRecorder boxes;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Builder.h"
 #include "Description.h"
 #include "ProbeForm.h"
 
@@ -17,25 +18,6 @@ class TMirror : public TForm {
 public:
     TMirror(const vcl::PublishedInfo& published, std::string_view text) : TForm(nullptr, published, text, "fuzz.form") {}
 };
-
-void CollectHandlers(const vcl::detail::Object& object, vcl::PublishedInfo& info) {
-    for (const vcl::detail::Property& p : object.properties) {
-        if (p.name.rfind("On", 0) == 0 && p.value.kind == vcl::detail::Value::Kind::Identifier) {
-            info.handlers.push_back(p.value.text);
-        }
-    }
-    for (const vcl::detail::Object& child : object.children) CollectHandlers(child, info);
-}
-
-vcl::PublishedInfo MirrorOf(const vcl::detail::Object& root) {
-    vcl::PublishedInfo info;
-    info.className = root.className;
-    for (const vcl::detail::Object& child : root.children) {
-        info.members.push_back({child.name, child.className, [](TComponent*) { return true; }});
-    }
-    CollectHandlers(root, info);
-    return info;
-}
 
 }  // namespace
 
@@ -57,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
-        const vcl::PublishedInfo mirror = MirrorOf(root);
+        const vcl::detail::PublishedByDescription mirror(root);
         TMirror form(mirror, text);
     } catch (const Exception&) {
     }
