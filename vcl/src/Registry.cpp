@@ -56,6 +56,15 @@ std::optional<T> Named(const Value& v, const std::pair<const char*, T> (&names)[
     return Named(v.text, names);
 }
 
+// A name from the table, or an integer within the range.
+template <class T, std::size_t N>
+std::optional<T> NamedOrInteger(const Value& v, const Integer& range, const std::pair<const char*, T> (&names)[N]) {
+    if (v.kind != Value::Kind::Integer) return Named(v, names);
+    const auto n = range.Read(v);
+    if (!n) return std::nullopt;
+    return static_cast<T>(*n);
+}
+
 struct Boolean {
     std::optional<bool> Read(const Value& v) const {
         static const std::pair<const char*, bool> names[] = {{"True", true}, {"False", false}};
@@ -66,16 +75,11 @@ struct Boolean {
 
 struct Colour {
     std::optional<TColor> Read(const Value& v) const {
-        if (v.kind == Value::Kind::Integer) {
-            const auto rgb = Integer{0, 0xFFFFFF}.Read(v);
-            if (!rgb) return std::nullopt;
-            return static_cast<TColor>(*rgb);
-        }
         static const std::pair<const char*, TColor> names[] = {
             {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}, {"clWindow", clWindow},
             {"clBtnText", clBtnText}, {"clBlack", clBlack},           {"clWhite", clWhite},
         };
-        return Named(v, names);
+        return NamedOrInteger(v, Integer{0, 0xFFFFFF}, names);
     }
     std::string Expects() const {
         return "a colour: clBtnFace, clWindowText, clWindow, clBtnText, clBlack, clWhite or an integer from 0 to "
@@ -85,14 +89,9 @@ struct Colour {
 
 struct Charset {
     std::optional<TFontCharset> Read(const Value& v) const {
-        if (v.kind == Value::Kind::Integer) {
-            const auto n = Integer{0, 255}.Read(v);
-            if (!n) return std::nullopt;
-            return static_cast<TFontCharset>(*n);
-        }
         static const std::pair<const char*, TFontCharset> names[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET},
                                                                      {"ANSI_CHARSET", ANSI_CHARSET}};
-        return Named(v, names);
+        return NamedOrInteger(v, Integer{0, 255}, names);
     }
     std::string Expects() const { return "DEFAULT_CHARSET, ANSI_CHARSET or an integer from 0 to 255"; }
 };
