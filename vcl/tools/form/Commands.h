@@ -1,0 +1,18 @@
+#pragma once
+
+// The subcommands of vcl-form. Each returns the command's exit status.
+
+#include <string>
+#include <vector>
+
+namespace vcl::form {
+
+int Check(const std::vector<std::string>& files);
+int Preview(const std::string& file);
+int Render(const std::string& file, const std::string& out, double scale);
+
+// Headless: the offscreen platform, which needs no display, and no warnings of the toolkit's
+// own on standard error, where only the descriptions' errors go. Call before the application.
+void Headless();
+
+}  // namespace vcl::form

@@ -1,0 +1,63 @@
+#pragma once
+
+// A window built from its description file alone, with no class behind it. The class's
+// published members and handlers are taken to be whatever the description names, so the
+// reader and the registry check everything as they do for a program; only whether a class
+// declares those members and handlers is left to the build, which has the class.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Description.h"
+#include "vcl/Forms.h"
+
+namespace vcl::form {
+
+// The text of a description file. Throws Exception when it cannot be read.
+std::string ReadDescriptionFile(const std::string& file);
+
+// A line such as "Form1.Button1.OnClick -> Button1Click", each time a bound event happens.
+using Announce = std::function<void(const std::string&)>;
+
+namespace detail {
+// The published members and handlers that the description names: one member for each control,
+// of the control's own class, and one handler for each name an event gives, unless a control
+// has that name (the builder then reports an event that names a member).
+class DescribedPublished : public PublishedInfo {
+public:
+    explicit DescribedPublished(const vcl::detail::Object& root);
+
+private:
+    std::deque<std::string> names_;  // the views in the indexes point into these
+};
+
+// Read before the window's own base, which keeps a reference to the published info.
+struct DescribedClass {
+    DescribedClass(const std::string& text, const std::string& file);
+    vcl::detail::Object root;
+    DescribedPublished published;
+};
+}  // namespace detail
+
+class TDescribedForm : private detail::DescribedClass, public TForm {
+public:
+    // Builds the window from text, naming file in its messages; throws EFormError for anything
+    // that does not fit. Each event the description binds reports itself through announce.
+    TDescribedForm(TComponent* owner, const std::string& text, const std::string& file, Announce announce);
+    ~TDescribedForm() override;
+
+    // Bound events report nothing from now on: for a window about to be replaced.
+    void Silence() { announce_ = nullptr; }
+
+private:
+    class Announcer;
+    void BindEvents();
+
+    Announce announce_;
+    std::vector<std::unique_ptr<Announcer>> announcers_;
+};
+
+}  // namespace vcl::form

@@ -1,0 +1,84 @@
+// vcl-form: shows a window straight from its form description, with no class behind it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: vcl-form check FILE...
+       vcl-form preview FILE
+       vcl-form render FILE -o OUT.png [--scale S]
+
+A window straight from its form description, with the library's own reader and builder.
+
+  check    reads each description and builds its window, headless; prints each error as
+           FILE:LINE:COL: message and ends with 1, or prints nothing and ends with 0
+  preview  shows the window; prints each event that the description binds when it happens,
+           as "Form1.Button1.OnClick -> Button1Click"; rebuilds the window when the file is
+           saved, and shows why while the file does not read
+  render   draws the window's client area, as its program first shows it on X11 with the
+           focus where the program puts it, to a PNG, with no display; --scale S draws it as
+           the program shows with QT_SCALE_FACTOR=S (default 1). What a paint handler would
+           draw is left out, since no class runs
+
+No class is behind the description, so its controls and its events' handlers are taken for the
+class's published members and handlers. Whether the class declares those members, of those
+types, and those handlers, is checked only by the build, which creates each program's windows
+with their classes. Everything else the build checks of a description, check checks too.
+)";
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "vcl-form: %s\n%s", why, kUsage);
+    return 2;
+}
+
+bool ParseScale(const std::string& text, double& scale) {
+    char* end = nullptr;
+    scale = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(scale) && scale >= 0.25 && scale <= 8;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("a subcommand is needed");
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "check") {
+        if (rest.empty()) return Usage("check needs at least one FILE");
+        return vcl::form::Check(rest);
+    }
+    if (command == "preview") {
+        if (rest.size() != 1) return Usage("preview takes one FILE");
+        return vcl::form::Preview(rest[0]);
+    }
+    if (command == "render") {
+        std::string file, out;
+        double scale = 1;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == "-o" && i + 1 < rest.size()) {
+                out = rest[++i];
+            } else if (rest[i] == "--scale" && i + 1 < rest.size()) {
+                if (!ParseScale(rest[++i], scale)) return Usage("--scale takes a number from 0.25 to 8");
+            } else if (file.empty() && !rest[i].empty() && rest[i][0] != '-') {
+                file = rest[i];
+            } else {
+                return Usage(("render does not take '" + rest[i] + "'").c_str());
+            }
+        }
+        if (file.empty() || out.empty()) return Usage("render needs FILE and -o OUT.png");
+        return vcl::form::Render(file, out, scale);
+    }
+    return Usage(("unknown subcommand '" + command + "'").c_str());
+}
