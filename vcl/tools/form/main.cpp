@@ -15,20 +15,21 @@ constexpr const char* kUsage = R"(usage: vcl-form check FILE...
 
 A window straight from its form description, with the library's own reader and builder.
 
-  check    reads each description and builds its window, headless; prints each error as
-           FILE:LINE:COL: message and ends with 1, or prints nothing and ends with 0
-  preview  shows the window; prints each event that the description binds when it happens,
-           as "Form1.Button1.OnClick -> Button1Click"; rebuilds the window when the file is
-           saved, and shows why while the file does not read
-  render   draws the window's client area, as its program first shows it on X11 with the
-           focus where the program puts it, to a PNG, with no display; --scale S draws it as
-           the program shows with QT_SCALE_FACTOR=S (default 1). What a paint handler would
-           draw is left out, since no class runs
+  check    builds each description's window headless; prints each error as FILE:LINE:COL: message
+  preview  shows the window, prints each bound event as it happens, and rebuilds it on each save
+  render   draws the window's client area, as its program first shows it on X11, to OUT.png
 
-No class is behind the description, so its controls and its events' handlers are taken for the
-class's published members and handlers. Whether the class declares those members, of those
-types, and those handlers, is checked only by the build, which creates each program's windows
-with their classes. Everything else the build checks of a description, check checks too.
+check ends with 1 on any error, and with 0, printing nothing, on none.
+preview prints an event as "Form1.Button1.OnClick -> Button1Click". While the file does not
+read, it keeps the last good window and shows why, on standard error and in the window.
+render needs no display. It draws the window with the focus where the program puts it, as the
+program shows it with QT_SCALE_FACTOR=S (default 1). What a paint handler would draw is left
+out, since no class runs.
+
+No class is behind the description, so its controls and the handlers its events name are taken
+for the class's published members and handlers. Whether the class declares those members, of
+those types, and those handlers is checked only by the build, which creates each program's
+windows with their classes. Everything else the build checks of a description, check checks.
 )";
 
 int Usage(const char* why) {

@@ -2,7 +2,7 @@
 # vcl-form check against golden outputs: the programs' own descriptions pass in silence; every
 # case of the reader's golden files gives its exact message, except those that only a class can
 # refuse, which pass; broken copies of the programs' descriptions give theirs; several files at
-# once report each error in turn, in order, with status 1.
+# once report each error in turn, in order, with status 1; --help says what only the build checks.
 #   check_test.sh VCL_FORM READER_GOLDEN_DIR OWN_GOLDEN_DIR SOURCE_DIR
 set -euo pipefail
 tool=$1
@@ -56,3 +56,14 @@ vcl-form: cannot read .: it is a directory"
 cp "$src/blank/Unit1.form" "$tmp/good.form"
 check "$own" 1 "$expected" "$tmp/good.form" murdale_unclosed.form missing.form plosken_caption_not_a_string.form .
 echo "ok: several files at once"
+
+# --help: one line for each subcommand, and the plain word on what only the build checks.
+help=$("$tool" --help)
+for command in check preview render; do
+    grep -qE "^  $command  " <<<"$help" || fail "--help has no line for $command"
+done
+tr '\n' ' ' <<<"$help" | grep -qF "those handlers is checked only by the build" || fail "--help does not say what only the build checks"
+status=0
+"$tool" check 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "check without a file ended with $status, not 2"
+echo "ok: --help, and check without a file"
