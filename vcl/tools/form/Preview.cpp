@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -133,6 +134,11 @@ private:
 }  // namespace
 
 int Preview(const std::string& file) {
+    // Without one the toolkit would abort, and the platform's own message is no help.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "vcl-form: preview needs a display; render draws a window without one\n");
+        return 1;
+    }
     TApplication application;
     LivePreview preview(file);
     if (!preview.Start()) return 1;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,22 @@ bool ParseScale(const std::string& text, double& scale) {
 
 }  // namespace
 
+namespace {
+int Run(const std::vector<std::string>& args);
+}
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vcl-form: %s\n", e.what());
+        return 1;
+    }
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("a subcommand is needed");
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
@@ -83,3 +98,5 @@ int main(int argc, char** argv) {
     }
     return Usage(("unknown subcommand '" + command + "'").c_str());
 }
+
+}  // namespace

@@ -2,7 +2,8 @@
 # vcl-form check against golden outputs: the programs' own descriptions pass in silence; every
 # case of the reader's golden files gives its exact message, except those that only a class can
 # refuse, which pass; broken copies of the programs' descriptions give theirs; several files at
-# once report each error in turn, in order, with status 1; --help says what only the build checks.
+# once report each error in turn, in order, with status 1; render refuses a broken file the same
+# way; --help says what only the build checks.
 #   check_test.sh VCL_FORM READER_GOLDEN_DIR OWN_GOLDEN_DIR SOURCE_DIR
 set -euo pipefail
 tool=$1
@@ -56,6 +57,14 @@ vcl-form: cannot read .: it is a directory"
 cp "$src/blank/Unit1.form" "$tmp/good.form"
 check "$own" 1 "$expected" "$tmp/good.form" murdale_unclosed.form missing.form plosken_caption_not_a_string.form .
 echo "ok: several files at once"
+
+# render refuses the same way, and writes nothing.
+status=0
+(cd "$own" && env -u DISPLAY "$tool" render murdale_unclosed.form -o "$tmp/out.png") 2>"$tmp/err" || status=$?
+[ "$status" = 1 ] || fail "render of a broken file ended with $status, not 1"
+[ "$(cat "$tmp/err")" = "$(cat "$own/murdale_unclosed.expected")" ] || fail "render of a broken file said: $(cat "$tmp/err")"
+[ ! -e "$tmp/out.png" ] || fail "render of a broken file wrote an image"
+echo "ok: render of a broken file"
 
 # --help: one line for each subcommand, and the plain word on what only the build checks.
 help=$("$tool" --help)
