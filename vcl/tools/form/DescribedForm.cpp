@@ -27,45 +27,6 @@ std::string ReadDescriptionFile(const std::string& file) {
 
 namespace detail {
 
-namespace {
-// Every control class the registry knows accepts its own controls, and the builder refuses an
-// unknown class before it asks, so the member's type is whatever control the description makes.
-bool AnyControl(const TControl*) { return true; }
-TControl* Unread(const TForm&) { return nullptr; }
-
-const vcl::detail::ClassDef* ClassOf(const vcl::detail::Object& object, bool top) {
-    return top ? &vcl::detail::FormClass() : vcl::detail::FindControlClass(object.className);
-}
-
-bool IsEvent(const vcl::detail::ClassDef* cls, const std::string& property) {
-    if (!cls) return false;
-    for (const auto& event : cls->events) {
-        if (property == event.name) return true;
-    }
-    return false;
-}
-}  // namespace
-
-DescribedPublished::DescribedPublished(const vcl::detail::Object& root) {
-    className = root.className;
-    for (const auto& child : root.children) {
-        if (FindMember(child.name) >= 0) continue;  // a duplicate, which the builder reports
-        const std::string& name = names_.emplace_back(child.name);
-        const std::string& type = names_.emplace_back(child.className);
-        AddMember({name.c_str(), type.c_str(), AnyControl, Unread});
-    }
-    auto addHandlers = [this](const vcl::detail::Object& object, bool top) {
-        const auto* cls = ClassOf(object, top);
-        for (const auto& p : object.properties) {
-            if (!IsEvent(cls, p.name) || p.value.kind != vcl::detail::Value::Kind::Identifier) continue;
-            if (FindMember(p.value.text) >= 0 || FindHandler(p.value.text) >= 0) continue;
-            AddHandler(names_.emplace_back(p.value.text).c_str());
-        }
-    };
-    addHandlers(root, true);
-    for (const auto& child : root.children) addHandlers(child, false);
-}
-
 DescribedClass::DescribedClass(const std::string& text, const std::string& file)
     : root(vcl::detail::ParseDescription(text, file)), published(root) {}
 

@@ -1,16 +1,17 @@
 #pragma once
 
 // A window built from its description file alone, with no class behind it. The class's
-// published members and handlers are taken to be whatever the description names, so the
-// reader and the registry check everything as they do for a program; only whether a class
-// declares those members and handlers is left to the build, which has the class.
+// published members and handlers are taken to be whatever the description names (the
+// builder's PublishedByDescription), so the reader and the registry check everything as they do
+// for a program; only whether a class declares those members and handlers is left to the
+// build, which has the class. Its events report themselves instead of calling a handler.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Builder.h"
 #include "Description.h"
 #include "vcl/Forms.h"
 
@@ -23,22 +24,11 @@ std::string ReadDescriptionFile(const std::string& file);
 using Announce = std::function<void(const std::string&)>;
 
 namespace detail {
-// The published members and handlers that the description names: one member for each control,
-// of the control's own class, and one handler for each name an event gives, unless a control
-// has that name (the builder then reports an event that names a member).
-class DescribedPublished : public PublishedInfo {
-public:
-    explicit DescribedPublished(const vcl::detail::Object& root);
-
-private:
-    std::deque<std::string> names_;  // the views in the indexes point into these
-};
-
 // Read before the window's own base, which keeps a reference to the published info.
 struct DescribedClass {
     DescribedClass(const std::string& text, const std::string& file);
     vcl::detail::Object root;
-    DescribedPublished published;
+    vcl::detail::PublishedByDescription published;
 };
 }  // namespace detail
 
