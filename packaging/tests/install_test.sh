@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs of it: the three
 # programs, a valid desktop entry for each whose StartupWMClass matches the program, and the
-# 32 x 32 icon in the hicolor theme.
+# 32 x 32 icon in the hicolor theme, and nothing else in bin/.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -24,4 +24,7 @@ for program in Tavrina Plosken Murdale; do
     done
     grep -q '^Categories=.\+;$' "$entry" || fail "$entry has no categories"
 done
+# The maintainer's tool beside them in the build is no part of what is installed.
+installed=$(ls "$stage/bin" | tr '\n' ' ')
+[ "$installed" = "Murdale Plosken Tavrina " ] || fail "bin holds more than the three programs: $installed"
 echo "installed tree and desktop entries are valid"
