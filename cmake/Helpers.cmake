@@ -51,8 +51,8 @@ endfunction()
 
 # vcl_add_resources(<target> <name>=<file> | <window library> ...)
 # Compiles the files into the executable as its resource table: form descriptions named after
-# their window class, and the application icon named MAINICON. A window library stands for
-# all of its descriptions.
+# their window class, and the application icon named MAINICON (with its other sizes). A window
+# library stands for all of its descriptions.
 function(vcl_add_resources target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   vcl_resource_entries(entries ${ARGN})
@@ -81,12 +81,36 @@ function(vcl_forms_of out)
   set(${out} "${forms}" PARENT_SCOPE)
 endfunction()
 
-# add_program(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <name=file...>])
+# The sizes at which each program's icon is drawn: embedded in the program for its windows,
+# and installed into the hicolor theme.
+set(PROGRAM_ICON_SIZES 16 24 32 48 64 128 256)
+
+# program_icon(<program> <icon>)
+# Draws assets/icons/<icon>.svg, the icon's one source, at every size of PROGRAM_ICON_SIZES
+# into <build>/icons/<program>/<size>.png, so that the images can never drift from it.
+function(program_icon program icon)
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  set(svg ${PROJECT_SOURCE_DIR}/assets/icons/${icon}.svg)
+  set(dir ${PROJECT_BINARY_DIR}/icons/${program})
+  foreach(size IN LISTS PROGRAM_ICON_SIZES)
+    add_custom_command(OUTPUT ${dir}/${size}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${dir}/${size}.png ${svg}
+      DEPENDS ${svg}
+      COMMENT "Drawing the ${size} x ${size} icon of ${program}" VERBATIM)
+  endforeach()
+endfunction()
+
+# add_program(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <name=file...>] [ICON <icon>])
 # One of the desktop programs: built into bin/, with the descriptions of its window libraries,
-# any further resources and the shared icon. It is linked only once its window descriptions
-# have passed vcl_check_forms.
+# any further resources and its own icon, drawn from assets/icons/<name>.svg (or <icon>.svg):
+# MAINICON, the 32 x 32 image, and MAINICON<size> for every other size. It is linked only once
+# its window descriptions have passed vcl_check_forms.
 function(add_program name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(P "" "ICON" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(NOT P_ICON)
+    set(P_ICON ${name})
+  endif()
   # A class named in RESOURCES takes its description from there instead.
   vcl_forms_of(forms ${P_LIBS})
   foreach(entry IN LISTS forms)
@@ -98,7 +122,17 @@ function(add_program name)
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE startup ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  vcl_add_resources(${name} ${P_RESOURCES} MAINICON=${PROJECT_SOURCE_DIR}/assets/MAINICON.png)
+  program_icon(${name} ${P_ICON})
+  set(icons "")
+  foreach(size IN LISTS PROGRAM_ICON_SIZES)
+    set(png ${PROJECT_BINARY_DIR}/icons/${name}/${size}.png)
+    if(size EQUAL 32)
+      list(APPEND icons MAINICON=${png})
+    else()
+      list(APPEND icons MAINICON${size}=${png})
+    endif()
+  endforeach()
+  vcl_add_resources(${name} ${P_RESOURCES} ${icons})
   vcl_check_forms(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} RESOURCES ${P_RESOURCES})
 endfunction()
 

@@ -38,8 +38,12 @@ void DesignLook(QWidget* window) {
 }
 
 void LoadIcon() {
-    QPixmap pixmap(":/MAINICON.png");
-    if (!pixmap.isNull()) QApplication::setWindowIcon(QIcon(pixmap));
+    QIcon icon;
+    for (int size : {32, 16, 24, 48, 64, 128, 256}) {
+        QPixmap pixmap(QStringLiteral(":/icon/%1.png").arg(size));
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 QLabel* NewLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption) {

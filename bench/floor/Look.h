@@ -14,7 +14,7 @@ namespace qtfloor {
 
 // Button-face background, Tahoma 11 pixels high in the window-text colour.
 void DesignLook(QWidget* window);
-// The application icon, compiled in as a Qt resource.
+// The program's icon at every size, compiled in as Qt resources.
 void LoadIcon();
 
 QLabel* NewLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption);

@@ -84,10 +84,15 @@ TApplication::TApplication() : TComponent(nullptr) {
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    if (const vcl::Resource* icon = vcl::FindResource("MAINICON")) {
+    // MAINICON is the 32 x 32 image; the program's other sizes let docks and switchers show the
+    // icon sharp instead of scaling that one.
+    QIcon windowIcon;
+    for (const char* name : {"MAINICON", "MAINICON16", "MAINICON24", "MAINICON48", "MAINICON64", "MAINICON128", "MAINICON256"}) {
         QPixmap pixmap;
-        if (pixmap.loadFromData(icon->data, static_cast<uint>(icon->size))) QApplication::setWindowIcon(QIcon(pixmap));
+        const vcl::Resource* icon = vcl::FindResource(name);
+        if (icon && pixmap.loadFromData(icon->data, static_cast<uint>(icon->size))) windowIcon.addPixmap(pixmap);
     }
+    if (!windowIcon.isNull()) QApplication::setWindowIcon(windowIcon);
     Application = this;
 }
 

@@ -6,7 +6,8 @@
 namespace vcl {
 
 // A file compiled into the executable: form descriptions, named after their window class,
-// and the application icon, named "MAINICON".
+// and the application icon: "MAINICON", its 32 x 32 image, and "MAINICON16" to "MAINICON256",
+// the same icon at the other sizes the desktop asks for.
 struct Resource {
     const char* name;
     const char* file;  // where it came from, for messages
