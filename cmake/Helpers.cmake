@@ -81,34 +81,37 @@ function(vcl_forms_of out)
   set(${out} "${forms}" PARENT_SCOPE)
 endfunction()
 
-# The sizes at which each program's icon is drawn: embedded in the program for its windows,
-# and installed into the hicolor theme.
+# The sizes at which icons are drawn: the application icon, embedded in every program for its
+# windows, and each program's own icon, installed into the hicolor theme.
 set(PROGRAM_ICON_SIZES 16 24 32 48 64 128 256)
 
-# program_icon(<program> <icon>)
+# draw_icon(<icon> <folder> <out>)
 # Draws assets/icons/<icon>.svg, the icon's one source, at every size of PROGRAM_ICON_SIZES
-# into <build>/icons/<program>/<size>.png, so that the images can never drift from it.
-function(program_icon program icon)
+# into <folder>/<size>.png, so that the images can never drift from it; <out> names them.
+function(draw_icon icon dir out)
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   set(svg ${PROJECT_SOURCE_DIR}/assets/icons/${icon}.svg)
   if(NOT EXISTS ${svg})
-    message(FATAL_ERROR "${program} has no icon: there is no ${svg} (add_program takes ICON <name>)")
+    message(FATAL_ERROR "there is no icon ${svg}")
   endif()
-  set(dir ${PROJECT_BINARY_DIR}/icons/${program})
+  set(pngs "")
   foreach(size IN LISTS PROGRAM_ICON_SIZES)
     add_custom_command(OUTPUT ${dir}/${size}.png
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
       COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${dir}/${size}.png ${svg}
       DEPENDS ${svg}
-      COMMENT "Drawing the ${size} x ${size} icon of ${program}" VERBATIM)
+      COMMENT "Drawing ${icon} at ${size} x ${size}" VERBATIM)
+    list(APPEND pngs ${dir}/${size}.png)
   endforeach()
+  set(${out} "${pngs}" PARENT_SCOPE)
 endfunction()
 
 # add_program(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <name=file...>] [ICON <icon>])
 # One of the desktop programs: built into bin/, with the descriptions of its window libraries,
-# any further resources and its own icon, drawn from assets/icons/<name>.svg (or <icon>.svg):
-# MAINICON, the 32 x 32 image, and MAINICON<size> for every other size. It is linked only once
-# its window descriptions have passed vcl_check_forms.
+# any further resources and the application icon that all three share, drawn from
+# assets/icons/MAINICON.svg: MAINICON, the 32 x 32 image, and MAINICON<size> for every other
+# size. Its own icon, assets/icons/<name>.svg (or <icon>.svg), is drawn into <build>/icons/<name>/ for the
+# desktop. It is linked only once its window descriptions have passed vcl_check_forms.
 function(add_program name)
   cmake_parse_arguments(P "" "ICON" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT P_ICON)
@@ -125,10 +128,12 @@ function(add_program name)
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE startup ${P_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  program_icon(${name} ${P_ICON})
+  draw_icon(${P_ICON} ${PROJECT_BINARY_DIR}/icons/${name} own)
+  add_custom_target(${name}_icon ALL DEPENDS ${own})
+  draw_icon(MAINICON ${PROJECT_BINARY_DIR}/icons/${name}/application shared)
   set(icons "")
-  foreach(size IN LISTS PROGRAM_ICON_SIZES)
-    set(png ${PROJECT_BINARY_DIR}/icons/${name}/${size}.png)
+  foreach(png IN LISTS shared)
+    get_filename_component(size ${png} NAME_WE)
     if(size EQUAL 32)
       list(APPEND icons MAINICON=${png})
     else()

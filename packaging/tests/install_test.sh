@@ -2,7 +2,8 @@
 # Installs the build into a staging folder, under a strict umask, and checks what a desktop and
 # a software centre need of it: the three programs; a valid desktop entry for each that names
 # the program's own icon and its window class; that icon in the hicolor theme at every size,
-# drawn from its source, different for each program and embedded in the program as MAINICON;
+# drawn from its source and different for each program; the application icon that all three
+# embed as MAINICON;
 # AppStream metainfo that validates and describes the program; a manual page; the copyright and
 # changelog; the standard modes on every folder and file, whatever the umask; and nothing else
 # in bin/.
@@ -50,10 +51,13 @@ for program in Tavrina Plosken Murdale; do
         [ "$(compare -metric AE "$png" "$stage/drawn.png" null: 2>&1)" = 0 ] ||
             fail "the $size x $size icon of $program does not match its source"
     done
-    # MAINICON, the window icon at 32 x 32, is the very image the theme has.
+    # MAINICON, the application icon at 32 x 32, is the one image all three programs carry.
+    rsvg-convert --width 32 --height 32 "$here/../../assets/icons/MAINICON.svg" --output "$stage/mainicon.png"
     /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[2], "rb").read() not in open(sys.argv[1], "rb").read())' \
-        "$root/bin/$program" "$root/share/icons/hicolor/32x32/apps/$program.png" ||
-        fail "$program does not embed its own 32 x 32 icon"
+        "$root/bin/$program" "$build/icons/$program/application/32.png" ||
+        fail "$program does not embed the application icon as its 32 x 32 MAINICON"
+    [ "$(compare -metric AE "$build/icons/$program/application/32.png" "$stage/mainicon.png" null: 2>&1)" = 0 ] ||
+        fail "$program's MAINICON is not the application icon drawn from its source"
 
     # AppStream: valid, and what a software centre shows, with the program's desktop entry.
     lower=$(echo "$program" | tr '[:upper:]' '[:lower:]')
