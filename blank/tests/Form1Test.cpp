@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Startup.h"
 #include "Unit1.h"
@@ -23,17 +23,8 @@ void Settle(int milliseconds = 150) {
     }
 }
 
-class BlankWindow : public ::testing::Test {
-protected:
-    BlankWindow() {
-        Application->CreateForm(Form1);
-        Form1->Show();
-        Activate(Form1);  // as a person sees it: the window active, so a click changes no colours
-    }
-    ~BlankWindow() override { Form1 = nullptr; }
-
-    TApplication app_;
-};
+// As a person sees it: the window active, so a click changes no colours.
+class BlankWindow : public Shown<Form1> {};
 
 TEST_F(BlankWindow, ShowsOneButtonWhereTheDescriptionPutsIt) {
     EXPECT_EQ(Application->MainForm(), Form1);
@@ -60,19 +51,19 @@ TEST_F(BlankWindow, ShowsOneButtonWhereTheDescriptionPutsIt) {
     const Image img = Render(Form1);
     ASSERT_EQ(img.width, 339);
     ASSERT_EQ(img.height, 206);
-    int left = img.width, top = img.height, right = -1, bottom = -1;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (img.At(x, y) != ColorOf(clBtnFace)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-    EXPECT_EQ(left, 128);
-    EXPECT_EQ(top, 104);
-    EXPECT_EQ(right, 202);
-    EXPECT_EQ(bottom, 128);
+    EXPECT_EQ(InkBounds(img, ColorOf(clBtnFace)), (Box{128, 104, 203, 129})) << KeepImage(img);
+}
+
+// Without the mouse: the one button takes the keyboard and keeps it, and assistive technology
+// reads the window and the button by their captions.
+TEST_F(BlankWindow, TabAndShiftTabStayOnTheButton) {
+    const std::vector<std::string> stays(3, "Button1");
+    EXPECT_EQ(FocusWalk(Form1, Key::Tab, 2), stays);
+    EXPECT_EQ(FocusWalk(Form1, Key::BackTab, 2), stays);
+}
+
+TEST_F(BlankWindow, AssistiveTechnologyReadsTheWindowAndItsButton) {
+    EXPECT_EQ(AccessibleTree(Form1), (AccessibleNode{"Window", "Form1", {{"Button", "Button1", {}}}}));
 }
 
 enum class Way { Mouse, Space, Enter };

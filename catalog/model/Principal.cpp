@@ -2,8 +2,8 @@
 
 #include <memory>
 
-// Each sample department takes the next identifier; the comma expressions keep the
-// construction order of the members as the counter's order.
+// Each sample department takes the next identifier. Members are initialised in the order of
+// their declaration, the counter first, so depart1 to depart7 get 0 to 6.
 Principal::Principal()
     : contIdDepart(0),
       depart1(contIdDepart++),

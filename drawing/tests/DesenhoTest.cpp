@@ -1,41 +1,87 @@
+// Plosken's window pixel by pixel: the drawing against a golden image of its shapes, at each
+// press and at the ends of the offset's range.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "DesenhoTestAccess.h"
 #include "UDesenha.h"
 #include "vcl/Testing.h"
 
 using namespace vcl::testing;
-
-// The window's own seam: its tests may read the offset and place the drawing anywhere.
-struct TfrmDesenhoTestAccess {
-    static std::int32_t& Offset(TfrmDesenho& form) { return form.deslocamento; }
-};
 
 namespace {
 
 constexpr int kDesignedWidth = 523;
 constexpr int kDesignedHeight = 432;
 
-// A rectangle of pixels, right and bottom exclusive.
-struct Box {
-    int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
 const Box kButton{432, 399, 507, 424};
 
 // Where the three shapes stand at offset d.
 Box CircleBox(int d) { return {10, d + 10, 60, d + 60}; }
 Box LineBox(int d) { return {110, d + 10, 160, d + 11}; }
 Box RectangleBox(int d) { return {210, d + 10, 260, d + 70}; }
+
+// The circle's outline in its 50 x 50 box, as the platform draws it with a one-pixel pen: '#'
+// is the pen, '.' the window colour.
+const char* const kCircle[50] = {
+    "....................##########....................",
+    "................####..........####................",
+    "..............##..................##..............",
+    "............##......................##............",
+    "..........##..........................##..........",
+    ".........#..............................#.........",
+    "........#................................#........",
+    ".......#..................................#.......",
+    "......#....................................#......",
+    ".....#......................................#.....",
+    "....#........................................#....",
+    "....#........................................#....",
+    "...#..........................................#...",
+    "...#..........................................#...",
+    "..#............................................#..",
+    "..#............................................#..",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    "#................................................#",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    ".#..............................................#.",
+    "..#............................................#..",
+    "..#............................................#..",
+    "...#..........................................#...",
+    "...#..........................................#...",
+    "....#........................................#....",
+    "....#........................................#....",
+    ".....#......................................#.....",
+    "......#....................................#......",
+    ".......#..................................#.......",
+    "........#................................#........",
+    ".........#..............................#.........",
+    "..........##..........................##..........",
+    "............##......................##............",
+    "..............##..................##..............",
+    "................####..........####................",
+    "....................##########....................",
+};
+
+bool CircleOutline(int dx, int dy) { return kCircle[dy][dx] == '#'; }
 
 const std::uint32_t kBlack = 0xFF000000;
 std::uint32_t Face() { return ColorOf(clBtnFace); }
@@ -68,53 +114,9 @@ private:
     int count_ = 0;
 };
 
-// The circle as drawn at offset 0: the outline pixels, relative to its box.
-struct CircleMask {
-    std::vector<bool> black = std::vector<bool>(50 * 50);
-    bool At(int dx, int dy) const { return black[static_cast<std::size_t>(dy) * 50 + dx]; }
-};
-
-CircleMask CircleAtStart(const Image& start) {
-    CircleMask mask;
-    const Box box = CircleBox(0);
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            mask.black[static_cast<std::size_t>(y - box.top) * 50 + (x - box.left)] = start.At(x, y) == kBlack;
-    return mask;
-}
-
-// The circle at the start: black where its outline runs, touching all four sides of its box
-// and no further, the window colour inside and around it.
-void CheckCircleAtStart(const Image& start, const CircleMask& mask, Faults& faults) {
-    int left = 50, top = 50, right = -1, bottom = -1;
-    for (int dy = 0; dy < 50; ++dy)
-        for (int dx = 0; dx < 50; ++dx)
-            if (mask.At(dx, dy)) {
-                left = std::min(left, dx);
-                right = std::max(right, dx);
-                top = std::min(top, dy);
-                bottom = std::max(bottom, dy);
-            }
-    if (left != 0 || top != 0 || right != 49 || bottom != 49) {
-        faults.Add("the circle's outline spans (" + std::to_string(10 + left) + ", " + std::to_string(10 + top) +
-                   ") to (" + std::to_string(10 + right) + ", " + std::to_string(10 + bottom) +
-                   "), not its box (10, 10) to (59, 59)");
-    }
-    // An outline, not a disc: the middle and the box's corners keep the window colour.
-    for (auto [x, y] : {std::pair{35, 35}, {10, 10}, {59, 10}, {10, 59}, {59, 59}})
-        faults.Expect(start.At(x, y) == Face(), x, y, "the window colour inside the circle's box", start);
-    // Closed: each row of the box crosses the outline on both halves.
-    for (int dy = 0; dy < 50; ++dy) {
-        bool leftHalf = false, rightHalf = false;
-        for (int dx = 0; dx < 25; ++dx) leftHalf = leftHalf || mask.At(dx, dy);
-        for (int dx = 25; dx < 50; ++dx) rightHalf = rightHalf || mask.At(dx, dy);
-        if (!leftHalf || !rightHalf) faults.Add("the circle's outline is open in row " + std::to_string(10 + dy));
-    }
-}
-
 // Checks the whole image against the drawing at offset d: every pixel of the three shapes, the
 // window colour everywhere else, and the button as it was at the start.
-Faults CheckDrawing(const Image& img, int d, const CircleMask& circle, const Image& start) {
+Faults CheckDrawing(const Image& img, int d, const Image& start) {
     Faults faults;
     const Box circleBox = CircleBox(d), lineBox = LineBox(d), rectangleBox = RectangleBox(d);
     for (int y = 0; y < img.height; ++y) {
@@ -125,7 +127,7 @@ Faults CheckDrawing(const Image& img, int d, const CircleMask& circle, const Ima
                     faults.Expect(pixel == start.At(x, y), x, y,
                                   "the button as at the start (" + Hex(start.At(x, y)) + ")", img);
             } else if (circleBox.Holds(x, y)) {
-                const bool outline = circle.At(x - circleBox.left, y - circleBox.top);
+                const bool outline = CircleOutline(x - circleBox.left, y - circleBox.top);
                 faults.Expect(pixel == (outline ? kBlack : Face()), x, y,
                               outline ? "the circle's outline" : "the window colour in the circle's box", img);
             } else if (lineBox.Holds(x, y)) {
@@ -143,43 +145,10 @@ Faults CheckDrawing(const Image& img, int d, const CircleMask& circle, const Ima
     return faults;
 }
 
-// Keeps the image of a failed check where a person can look at it; a passing check clears
-// what an earlier run left.
-void Report(const Faults& faults, const Image& img, const std::string& name) {
-    const std::string path = std::string(FAILED_IMAGES_DIR) + "/" + name + ".png";
-    std::error_code ignored;
-    if (faults.Empty()) {
-        std::filesystem::remove(path, ignored);
-        return;
-    }
-    std::filesystem::create_directories(FAILED_IMAGES_DIR, ignored);
-    const bool saved = img.SavePng(path);
-    ADD_FAILURE() << faults.Text() << "\n"
-                  << (saved ? "image kept at " + path : "the image could not be saved to " + path);
-}
-
-// Runs the event loop until the condition holds, for at most a second.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-        ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
-class DrawingWindow : public ::testing::Test {
+// As a person sees it: the window active, so a click changes no colours.
+class DrawingWindow : public Shown<frmDesenho> {
 protected:
-    DrawingWindow() {
-        Application->CreateForm(frmDesenho);
-        frmDesenho->Show();
-        Activate(frmDesenho);  // as a person sees it: the window active, so a click changes no colours
-    }
-    ~DrawingWindow() override { frmDesenho = nullptr; }
-
-    std::int32_t& Offset() { return TfrmDesenhoTestAccess::Offset(*frmDesenho); }
-
-    TApplication app_;
+    static std::int32_t& Offset() { return TfrmDesenhoTestAccess::Offset(*frmDesenho); }
 };
 
 TEST_F(DrawingWindow, IsBuiltFromItsDescription) {
@@ -203,16 +172,19 @@ TEST_F(DrawingWindow, IsBuiltFromItsDescription) {
 
     // Right of the drawing, only the button shows, and exactly in its place.
     const Image img = Render(frmDesenho);
-    Box shown{img.width, img.height, -1, -1};
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 300; x < img.width; ++x)
-            if (img.At(x, y) != Face())
-                shown = {std::min(shown.left, x), std::min(shown.top, y), std::max(shown.right, x + 1),
-                         std::max(shown.bottom, y + 1)};
-    EXPECT_EQ(shown.left, kButton.left);
-    EXPECT_EQ(shown.top, kButton.top);
-    EXPECT_EQ(shown.right, kButton.right);
-    EXPECT_EQ(shown.bottom, kButton.bottom);
+    EXPECT_EQ(InkBounds(img, Face(), Box{300, 0, img.width, img.height}), kButton) << KeepImage(img);
+}
+
+// Without the mouse: the one button takes the keyboard and keeps it, and assistive technology
+// reads the window and the button by their captions.
+TEST_F(DrawingWindow, TabAndShiftTabStayOnTheButton) {
+    const std::vector<std::string> stays(3, "btnMover");
+    EXPECT_EQ(FocusWalk(frmDesenho, Key::Tab, 2), stays);
+    EXPECT_EQ(FocusWalk(frmDesenho, Key::BackTab, 2), stays);
+}
+
+TEST_F(DrawingWindow, AssistiveTechnologyReadsTheWindowAndItsButton) {
+    EXPECT_EQ(AccessibleTree(frmDesenho), (AccessibleNode{"Window", "Tela de desenhos", {{"Button", "Mover", {}}}}));
 }
 
 // Pressing "Mover" n times, then looking at the client area, possibly at another size.
@@ -234,10 +206,8 @@ TEST_P(Pressing, DrawsAtTenPixelsPerPress) {
     const Image start = Render(frmDesenho);
     ASSERT_EQ(start.width, kDesignedWidth);
     ASSERT_EQ(start.height, kDesignedHeight);
-    const CircleMask circle = CircleAtStart(start);
-    Faults startFaults;
-    CheckCircleAtStart(start, circle, startFaults);
-    Report(startFaults, start, std::string(c.name) + "_start");
+    const Faults atStart = CheckDrawing(start, 0, start);
+    EXPECT_TRUE(atStart.Empty()) << "at the start: " << atStart.Text() << KeepImage(start, "start");
 
     for (int i = 0; i < c.presses; ++i) Click(frmDesenho->btnMover);
     if (c.width != kDesignedWidth || c.height != kDesignedHeight) Resize(frmDesenho, c.width, c.height);
@@ -245,7 +215,8 @@ TEST_P(Pressing, DrawsAtTenPixelsPerPress) {
     const Image now = Render(frmDesenho);
     ASSERT_EQ(now.width, c.width);
     ASSERT_EQ(now.height, c.height);
-    Report(CheckDrawing(now, 10 * c.presses, circle, start), now, c.name);
+    const Faults faults = CheckDrawing(now, 10 * c.presses, start);
+    EXPECT_TRUE(faults.Empty()) << faults.Text() << KeepImage(now);
 }
 
 const PressCase kPressCases[] = {
@@ -305,8 +276,8 @@ TEST_F(DrawingWindow, PressRepaintsWithTheNewOffsetBeforeItReturns) {
 TEST_F(DrawingWindow, KeyboardPressesMoveLikeClicks) {
     Press(frmDesenho->btnMover, Key::Space);
     EXPECT_EQ(Offset(), 10);
-    Press(frmDesenho->btnMover, Key::Enter);  // may be raised a moment after the key
-    EXPECT_TRUE(WaitUntil([&] { return Offset() == 20; })) << "offset " << Offset();
+    Press(frmDesenho->btnMover, Key::Enter);
+    EXPECT_EQ(Offset(), 20);
     Press(frmDesenho->btnMover, Key::Space);
     EXPECT_EQ(Offset(), 30);
 }
@@ -337,7 +308,8 @@ TEST_P(AtTheLimit, PressStopsBeforeTheBottomOverflows) {
     }
     // Far below the client area nothing of the drawing shows, and nothing else is painted.
     const Image now = Render(frmDesenho);
-    Report(CheckDrawing(now, c.after, CircleAtStart(start), start), now, std::string("limit_") + c.name);
+    const Faults faults = CheckDrawing(now, c.after, start);
+    EXPECT_TRUE(faults.Empty()) << faults.Text() << KeepImage(now);
 }
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"EndsInAPeriod", [] { throw Exception("Sem descrição."); }, "Sem descrição."},
         Failure{"EndsInABang", [] { throw Exception("Pare!"); }, "Pare!"},
         Failure{"EndsInABlank", [] { throw Exception("Falhou "); }, "Falhou "},
-        Failure{"EndsInAByteAbove127", [] { throw Exception("N\xc3\xa3o"); }, "N\xc3\xa3o."},
+        Failure{"EndsInAByteAbove127", [] { throw Exception("Falhou para voc\xc3\xaa"); }, "Falhou para voc\xc3\xaa."},
         Failure{"EmptyMessage", [] { throw Exception(""); }, ""},
         Failure{"AbortIsShownToo", [] { throw EAbort("Abortado"); }, "Abortado."},
         Failure{"OutOfMemory", [] { throw std::bad_alloc(); }, ""},
@@ -127,15 +127,6 @@ TEST_F(Startup, AFailedInitialisationCreatesNoWindow) {
     EXPECT_EQ(at.boxes[0].caption, kTitle);
     EXPECT_EQ(TMainProbe::constructed, 0);
     EXPECT_EQ(MainProbe, nullptr);
-}
-
-// Runs the steps one after the other from the message loop, each on its own turn of it.
-void Steps(std::vector<std::function<void()>> steps, std::size_t from = 0) {
-    if (from == steps.size()) return;
-    Later(0, [steps, from] {
-        steps[from]();
-        Steps(steps, from + 1);
-    });
 }
 
 TEST_F(Startup, HandlerErrorsAreShownOrDroppedAndTheLoopGoesOn) {

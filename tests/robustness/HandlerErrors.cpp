@@ -21,15 +21,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// Runs the steps one after the other from the message loop, each on its own turn of it.
-void Steps(std::vector<std::function<void()>> steps, std::size_t from = 0) {
-    if (from == steps.size()) return;
-    Later(0, [steps, from] {
-        steps[from]();
-        Steps(steps, from + 1);
-    });
-}
-
 Texts TextsOf(const BoxRecorder& recorder) {
     Texts texts;
     for (const MessageBoxRequest& box : recorder.boxes) texts.push_back(box.Text.Bytes());

@@ -23,15 +23,13 @@ constexpr std::uint64_t kSeed = 20250609;
 constexpr int kActions = 10000;
 constexpr int kImageEvery = 500;
 
-// The button's pixels, right and bottom exclusive.
-constexpr int kLeft = 128, kTop = 104, kRight = 203, kBottom = 129;
+// The button's pixels.
+const Box kButton{128, 104, 203, 129};
 
-class MurdaleRandomUse : public ::testing::Test {
+class MurdaleRandomUse : public Shown<Form1> {
 protected:
-    MurdaleRandomUse() {
-        Application->CreateForm(Form1);
-        Form1->Show();
-        Activate(Form1);
+    void SetUp() override {
+        Shown::SetUp();
         boxes_.emplace();
         // The button as it first shows, and with the focus frame that keys bring up.
         looks_.push_back(Render(Form1));
@@ -39,9 +37,9 @@ protected:
         ProcessEvents();
         looks_.push_back(Render(Form1));
     }
-    ~MurdaleRandomUse() override {
+    void TearDown() override {
         boxes_.reset();
-        Form1 = nullptr;
+        Shown::TearDown();
     }
 
     std::string Act() {
@@ -61,16 +59,7 @@ protected:
                 Type(target, letter.c_str());
                 return "letter " + letter + " in " + target->Name().c_str();
             }
-            case ResizeWindow: {
-                int width = 0, height = 0;
-                switch (dice_.Below(3)) {
-                    case 0: width = dice_.Between(1, 250), height = dice_.Between(1, 150); break;
-                    case 1: width = dice_.Between(250, 700), height = dice_.Between(150, 500); break;
-                    default: width = dice_.Between(700, 1400), height = dice_.Between(500, 1000); break;
-                }
-                Resize(Form1, width, height);
-                return "resize to " + std::to_string(width) + " x " + std::to_string(height);
-            }
+            case ResizeWindow: return ResizeAtRandom(dice_, Form1, {{1, 250, 1, 150}, {250, 700, 150, 500}, {700, 1400, 500, 1000}});
             case ActivateWindow: Activate(Form1); return "activate";
         }
         return "nothing";
@@ -82,10 +71,10 @@ protected:
         EXPECT_FALSE(Application->Terminated());
         EXPECT_EQ(Form1->Caption(), AnsiString("Form1"));
         TButton* button = Form1->Button1;
-        EXPECT_EQ(button->Left(), kLeft);
-        EXPECT_EQ(button->Top(), kTop);
-        EXPECT_EQ(button->Width(), kRight - kLeft);
-        EXPECT_EQ(button->Height(), kBottom - kTop);
+        EXPECT_EQ(button->Left(), kButton.left);
+        EXPECT_EQ(button->Top(), kButton.top);
+        EXPECT_EQ(button->Width(), kButton.right - kButton.left);
+        EXPECT_EQ(button->Height(), kButton.bottom - kButton.top);
         EXPECT_EQ(button->Caption(), AnsiString("Button1"));
         EXPECT_FALSE(button->OnClick);
         EXPECT_TRUE(button->Focused()) << "the only control that takes the focus keeps it";
@@ -102,16 +91,14 @@ protected:
             int wrong = 0;
             for (int y = 0; y < now.height; ++y) {
                 for (int x = 0; x < now.width; ++x) {
-                    const bool onButton = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
-                    wrong += now.At(x, y) != (onButton ? look.At(x, y) : face);
+                    wrong += now.At(x, y) != (kButton.Holds(x, y) ? look.At(x, y) : face);
                 }
             }
             fewest = std::min(fewest, wrong);
         }
-        EXPECT_EQ(fewest, 0) << "pixels changed, at " << now.width << " x " << now.height << KeepImage(now, "murdale");
+        EXPECT_EQ(fewest, 0) << "pixels changed, at " << now.width << " x " << now.height << KeepImage(now);
     }
 
-    TApplication app_;
     const std::uint64_t seed_ = NumberFromEnvironment("ROBUSTNESS_SEED", kSeed);
     Dice dice_{seed_};
     std::optional<BoxRecorder> boxes_;

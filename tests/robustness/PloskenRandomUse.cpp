@@ -6,23 +6,17 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "DesenhoTestAccess.h"
 #include "RandomUse.h"
 #include "UDesenha.h"
 #include "vcl/Testing.h"
 
 using namespace vcl::testing;
-
-// The window's own seam: its tests may read the offset.
-struct TfrmDesenhoTestAccess {
-    static std::int32_t Offset(const TfrmDesenho& form) { return form.deslocamento; }
-};
 
 namespace robustness {
 namespace {
@@ -31,28 +25,21 @@ constexpr std::uint64_t kSeed = 20250608;
 constexpr int kActions = 10000;
 constexpr int kImageEvery = 500;
 
-// A rectangle of pixels, right and bottom exclusive.
-struct Box {
-    int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
 const Box kButton{432, 399, 507, 424};
 // Where the drawing stands at offset 0: circle, line and rectangle, each in its box.
 const Box kShapes[] = {{10, 10, 60, 60}, {110, 10, 160, 11}, {210, 10, 260, 70}};
 
-class PloskenRandomUse : public ::testing::Test {
+class PloskenRandomUse : public Shown<frmDesenho> {
 protected:
-    PloskenRandomUse() {
-        Application->CreateForm(frmDesenho);
-        frmDesenho->Show();
-        Activate(frmDesenho);
+    void SetUp() override {
+        Shown::SetUp();
         boxes_.emplace();
         presses_ = std::make_unique<EventTap>(frmDesenho->btnMover->OnClick, [] {});
         start_ = Render(frmDesenho);
     }
-    ~PloskenRandomUse() override {
+    void TearDown() override {
         boxes_.reset();
-        frmDesenho = nullptr;
+        Shown::TearDown();
     }
 
     static std::int32_t Offset() { return TfrmDesenhoTestAccess::Offset(*frmDesenho); }
@@ -91,28 +78,14 @@ protected:
                 Type(target, letter.c_str());
                 return "letter " + letter + " in " + target->Name().c_str();
             }
-            case ResizeWindow: {
-                int width = 0, height = 0;
-                switch (dice_.Below(3)) {
-                    case 0: width = dice_.Between(1, 300), height = dice_.Between(1, 300); break;
-                    case 1: width = dice_.Between(300, 700), height = dice_.Between(300, 700); break;
-                    default: width = dice_.Between(700, 1400), height = dice_.Between(700, 1000); break;
-                }
-                Resize(frmDesenho, width, height);
-                return "resize to " + std::to_string(width) + " x " + std::to_string(height);
-            }
+            case ResizeWindow:
+                return ResizeAtRandom(dice_, frmDesenho, {{1, 300, 1, 300}, {300, 700, 300, 700}, {700, 1400, 700, 1000}});
             case ActivateWindow: Activate(frmDesenho); return "activate";
         }
         return "nothing";
     }
 
     void Check(int step) {
-        // A press on the keyboard may come a moment after the key, as the button shows it.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (presses_->count < expected_ && std::chrono::steady_clock::now() < until) {
-            ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         ASSERT_EQ(presses_->count, expected_) << "presses that reached the button";
         ASSERT_EQ(Offset(), 10 * expected_);
         EXPECT_TRUE(boxes_->boxes.empty()) << boxes_->boxes.front().Text.c_str();
@@ -141,10 +114,9 @@ protected:
             for (int y = std::max(0, d); y < d + 10; ++y) wrong += now.At(x, y) != face;
             for (int y = d + 70; y < d + 80; ++y) wrong += now.At(x, y) != face;
         }
-        EXPECT_EQ(wrong, 0) << "pixels that differ from the drawing at offset " << d << KeepImage(now, "plosken");
+        EXPECT_EQ(wrong, 0) << "pixels that differ from the drawing at offset " << d << KeepImage(now);
     }
 
-    TApplication app_;
     const std::uint64_t seed_ = NumberFromEnvironment("ROBUSTNESS_SEED", kSeed);
     Dice dice_{seed_};
     std::optional<BoxRecorder> boxes_;

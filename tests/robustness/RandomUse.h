@@ -7,18 +7,17 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <iostream>
 #include <random>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "vcl/Classes.h"
+#include "vcl/Forms.h"
 #include "vcl/Testing.h"
 
 namespace robustness {
@@ -74,18 +73,24 @@ inline const char* NameOf(Key key) {
     return names[static_cast<int>(key)];
 }
 
+// The sizes a resize draws from, in three bands: each a range of widths and of heights.
+struct SizeBand {
+    int minWidth, maxWidth, minHeight, maxHeight;
+};
+
+// Resizes the window to a size from one of the bands, and tells what it did.
+inline std::string ResizeAtRandom(Dice& dice, TForm* form, const SizeBand (&bands)[3]) {
+    const SizeBand& band = bands[dice.Below(3)];
+    const int width = dice.Between(band.minWidth, band.maxWidth);
+    const int height = dice.Between(band.minHeight, band.maxHeight);
+    vcl::testing::Resize(form, width, height);
+    return "resize " + form->Name().Bytes() + " to " + std::to_string(width) + " x " + std::to_string(height);
+}
+
 // Prints the seed and the number of actions where a person replaying a failure looks first.
 inline void Announce(const char* program, std::uint64_t seed, int actions) {
     std::cout << "[   SEED   ] " << program << ": " << actions << " actions from seed " << seed
               << " (ROBUSTNESS_SEED=" << seed << " replays them)" << std::endl;
-}
-
-// Keeps a failed image where a person can look at it; answers where, for the message.
-inline std::string KeepImage(const vcl::testing::Image& image, const std::string& name) {
-    const std::string path = std::string(FAILED_IMAGES_DIR) + "/" + name + ".png";
-    std::error_code ignored;
-    std::filesystem::create_directories(FAILED_IMAGES_DIR, ignored);
-    return image.SavePng(path) ? "; image kept at " + path : "; the image could not be saved to " + path;
 }
 
 // Sees each event of one slot before the handler that the description bound to it, which

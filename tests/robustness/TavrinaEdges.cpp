@@ -5,14 +5,15 @@
 #include <iterator>
 #include <string>
 
-#include "TavrinaSession.h"
+#include "TavrinaInput.h"
+#include "TavrinaStarted.h"
 
 using namespace vcl::testing;
 
 namespace robustness {
 namespace {
 
-class TavrinaEdges : public TavrinaSession {
+class TavrinaEdges : public TavrinaStarted {
 protected:
     static void Add(const std::string& name) {
         Click(Form1->btnAdicionar);

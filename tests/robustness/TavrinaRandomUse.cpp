@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "RandomUse.h"
-#include "TavrinaSession.h"
+#include "TavrinaInput.h"
+#include "TavrinaStarted.h"
 
 using namespace vcl::testing;
 
@@ -48,15 +49,15 @@ std::string Quoted(const std::string& name) {
     return '"' + name.substr(0, 20) + "...\" (" + std::to_string(name.size()) + " bytes)";
 }
 
-class TavrinaRandomUse : public TavrinaSession {
+class TavrinaRandomUse : public TavrinaStarted {
 protected:
     void SetUp() override {
-        TavrinaSession::SetUp();
+        TavrinaStarted::SetUp();
         Watch();
     }
     void TearDown() override {
         boxes_.reset();
-        TavrinaSession::TearDown();
+        TavrinaStarted::TearDown();
     }
 
     // Taps on the four events that change what the windows show, and a fresh record of it.
@@ -93,8 +94,7 @@ protected:
         totalAdded_ += added_.size();
         totalIndexErrors_ += indexErrors_;
         boxes_.reset();
-        TavrinaSession::TearDown();
-        TavrinaSession::SetUp();
+        TavrinaStarted::Restart();
         Watch();
     }
 
@@ -288,15 +288,8 @@ protected:
                 return "close box of the add window";
             case ResizeWindow: {
                 TForm* form = shown && dice_.OneIn(2) ? static_cast<TForm*>(frmAdicionaUniver) : Form1;
-                int width = 0, height = 0;
-                switch (dice_.Below(3)) {
-                    case 0: width = dice_.Between(1, 200), height = dice_.Between(1, 160); break;  // controls cut off
-                    case 1: width = dice_.Between(250, 700), height = dice_.Between(110, 500); break;
-                    default: width = dice_.Between(700, 1600), height = dice_.Between(500, 1200); break;
-                }
-                Resize(form, width, height);
-                return "resize " + std::string(form->Name().c_str()) + " to " + std::to_string(width) + " x " +
-                       std::to_string(height);
+                // The first band cuts controls off.
+                return ResizeAtRandom(dice_, form, {{1, 200, 1, 160}, {250, 700, 110, 500}, {700, 1600, 500, 1200}});
             }
             case ActivateWindow: {
                 TForm* form = shown && dice_.OneIn(2) ? static_cast<TForm*>(frmAdicionaUniver) : Form1;

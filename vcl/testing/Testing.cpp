@@ -7,7 +7,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <system_error>
 
 #include "Widgets.h"
 
@@ -63,11 +69,11 @@ QWidget* Reachable(TControl* control, const char* action) {
 
 // Through the window system, like a real click: it lands on whatever is at that point of the
 // window, so a control that the window cuts off cannot be clicked there.
-void ClickAt(QWidget* w, QPoint at) {
+void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* top = w->window();
     QWindow* window = top->windowHandle();
     if (!window) throw Exception("Click: the window has no place on the screen");
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    QTest::mouseClick(window, button, Qt::NoModifier, w->mapTo(top, at));
     // The pointer then leaves the window, as the window system reports it, so that no control
     // stays lit up under it.
     QEvent leave(QEvent::Leave);
@@ -80,7 +86,9 @@ void Click(TControl* control) {
     if (QWidget* w = Reachable(control, "Click")) ClickAt(w, w->rect().center());
 }
 
-void ClickItem(TListBox* list, int index) {
+void ClickItem(TListBox* list, int index) { ClickItem(list, index, Button::Left); }
+
+void ClickItem(TListBox* list, int index, Button button) {
     auto* w = static_cast<detail::ListWidget*>(Reachable(list, "ClickItem"));
     if (index < 0 || index >= list->Items->Count()) {
         throw Exception(("ClickItem: '" + list->Name().Bytes() + "' has no entry " + std::to_string(index)).c_str());
@@ -89,7 +97,10 @@ void ClickItem(TListBox* list, int index) {
     // The middle of what shows of the row: an entry may be far wider than the list box.
     const QRect shown = w->ShowRow(index) & w->viewport()->rect();
     if (shown.isEmpty()) throw Exception(("ClickItem: entry " + std::to_string(index) + " does not show").c_str());
-    ClickAt(w->viewport(), shown.center());
+    const Qt::MouseButton qtButton = button == Button::Right    ? Qt::RightButton
+                                     : button == Button::Middle ? Qt::MiddleButton
+                                                                : Qt::LeftButton;
+    ClickAt(w->viewport(), shown.center(), qtButton);
 }
 
 void Press(TControl* control, Key key) {
@@ -170,6 +181,20 @@ std::vector<std::string> ItemsOf(TListBox* list) {
     return items;
 }
 
+std::string FocusedName() {
+    const TControl* c = FocusedControl();
+    return c ? c->Name().Bytes() : "(nothing)";
+}
+
+std::vector<std::string> FocusWalk(TForm* form, Key key, int presses) {
+    std::vector<std::string> seen{FocusedName()};
+    for (int i = 0; i < presses; ++i) {
+        Press(form, key);
+        seen.push_back(FocusedName());
+    }
+    return seen;
+}
+
 Image Render(TForm* form) {
     const QImage img = detail::WidgetOf(form)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Image out;
@@ -194,6 +219,38 @@ bool Image::SavePng(const std::string& path) const {
 }
 
 std::uint32_t ColorOf(TColor color) { return detail::ResolveColor(color).rgba(); }
+
+void PrintTo(const Box& box, std::ostream* os) {
+    *os << "(" << box.left << ", " << box.top << ") to (" << box.right << ", " << box.bottom << ")";
+}
+
+Box InkBounds(const Image& image, std::uint32_t background, std::optional<Box> within) {
+    const Box all{0, 0, image.width, image.height};
+    const Box part = within.value_or(all);
+    Box ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = std::max(part.top, 0); y < std::min(part.bottom, image.height); ++y) {
+        for (int x = std::max(part.left, 0); x < std::min(part.right, image.width); ++x) {
+            if (image.At(x, y) == background) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+        }
+    }
+    return ink.left == INT_MAX ? Box{} : ink;
+}
+
+std::string KeepImage(const Image& image, const std::string& suffix) {
+    namespace fs = std::filesystem;
+    std::string name = "image";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        name = std::string(test->test_suite_name()) + "." + test->name();
+    }
+    if (!suffix.empty()) name += "_" + suffix;
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path() / "failed";
+    fs::create_directories(folder, error);
+    const std::string path = (folder / (name + ".png")).string();
+    return image.SavePng(path) ? "; image kept at " + path : "; the image could not be saved to " + path;
+}
 
 BoxRecorder::BoxRecorder() {
     previous_ = Application->SetMessagePresenter([this](const MessageBoxRequest& r) { boxes.push_back(r); });
@@ -226,6 +283,19 @@ void DismissNextBox(std::function<void(const ShownBox&)> seen) {
 
 void Later(int milliseconds, std::function<void()> step) {
     QTimer::singleShot(milliseconds, TestScope(), [step = std::move(step)] { detail::Guarded(nullptr, step); });
+}
+
+void Steps(std::vector<std::function<void()>> steps) {
+    struct Next {
+        static void From(std::shared_ptr<std::vector<std::function<void()>>> all, std::size_t at) {
+            if (at == all->size()) return;
+            Later(0, [all, at] {
+                (*all)[at]();
+                From(all, at + 1);
+            });
+        }
+    };
+    Next::From(std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0);
 }
 
 namespace detail {

@@ -35,11 +35,12 @@ private:
     vcl::Binder<TLabelled> binder_{this};
 };
 
-struct Box {
+// Where a control stands, as its description gives it.
+struct Bounds {
     int left, top, width, height;
 };
 
-std::string Object(const char* name, const char* cls, Box b, const std::string& more = "") {
+std::string Object(const char* name, const char* cls, Bounds b, const std::string& more = "") {
     return "  object " + std::string(name) + ": " + cls + " {\n    Left = " + std::to_string(b.left) +
            "\n    Top = " + std::to_string(b.top) + "\n    Width = " + std::to_string(b.width) +
            "\n    Height = " + std::to_string(b.height) + "\n" + more + "  }\n";
@@ -49,11 +50,11 @@ std::string Object(const char* name, const char* cls, Box b, const std::string& 
 // box stands apart, under no label.
 struct HeadingCase {
     const char* what;
-    Box label1;
+    Bounds label1;
     const char* caption1;
-    Box label2;
+    Bounds label2;
     const char* caption2;
-    Box edit;
+    Bounds edit;
     const char* editName;
 };
 
@@ -107,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Places, Heading, ::testing::ValuesIn(kHeadingCases), []
     return name;
 });
 
-// Every window of a class is read alike: the first one is built by checking its description,
-// the later ones follow what that check learnt.
+// Two windows of a class, each read with its own entries.
 TEST(Accessibility, EachControlHasItsRoleAndNameAndTheEntriesCanBeRead) {
     TApplication app;
     TProbeForm* first = nullptr;

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -37,28 +36,12 @@ private:
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
-struct Box {
-    int left, top, right, bottom;  // right and bottom just outside
-    bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
-}
-
 // Renders what draw paints; a test that fails keeps the image for a person to look at.
 class Canvas : public ::testing::Test {
 protected:
     Canvas() { Application->CreateForm(form); }
     ~Canvas() override {
-        if (!HasFailure() || image.pixels.empty()) return;
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        std::error_code ignored;
-        std::filesystem::create_directories(VCL_FAILED_IMAGES, ignored);
-        const std::string path = std::string(VCL_FAILED_IMAGES) + "/" + name + ".png";
-        std::printf("%s: %s\n", image.SavePng(path) ? "image kept at" : "could not save the image to", path.c_str());
+        if (HasFailure() && !image.pixels.empty()) std::printf("the last image%s\n", KeepImage(image).c_str());
     }
 
     const Image& Paint(std::function<void(TCanvas&)> draw) {
@@ -69,17 +52,7 @@ protected:
     std::uint32_t Background() const { return ColorOf(form->Color()); }
     bool Ink(int x, int y) const { return image.At(x, y) != Background(); }
 
-    // The smallest box that holds every pixel other than the background.
-    Box InkBounds() const {
-        Box b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (!Ink(x, y)) continue;
-                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
-            }
-        }
-        return b;
-    }
+    Box Inked() const { return InkBounds(image, Background()); }
     // Every colour in the image: with no smoothing there is only the pen and the background.
     std::set<std::uint32_t> Colours() const { return {image.pixels.begin(), image.pixels.end()}; }
 
@@ -91,9 +64,6 @@ protected:
 }  // namespace
 
 TEST_F(Canvas, RectangleCoversX1ToX2MinusOne) {
-    struct Case {
-        Box box;
-    };
     const Box cases[] = {
         {210, 10, 260, 70},  // the drawing program's rectangle: 50 wide, 60 high
         {5, 5, 6, 6},        // one pixel
@@ -103,7 +73,7 @@ TEST_F(Canvas, RectangleCoversX1ToX2MinusOne) {
     for (const Box& b : cases) {
         SCOPED_TRACE(::testing::PrintToString(b));
         Paint([b](TCanvas& c) { c.Rectangle(b.left, b.top, b.right, b.bottom); });
-        EXPECT_EQ(InkBounds(), b);
+        EXPECT_EQ(Inked(), b);
         for (int y = b.top; y < b.bottom; ++y) {
             for (int x = b.left; x < b.right; ++x) {
                 const bool edge = x == b.left || x == b.right - 1 || y == b.top || y == b.bottom - 1;
@@ -116,7 +86,7 @@ TEST_F(Canvas, RectangleCoversX1ToX2MinusOne) {
 
 TEST_F(Canvas, RectangleWithCornersGivenInAnyOrder) {
     Paint([](TCanvas& c) { c.Rectangle(260, 70, 210, 10); });
-    EXPECT_EQ(InkBounds(), (Box{210, 10, 260, 70}));
+    EXPECT_EQ(Inked(), (Box{210, 10, 260, 70}));
 }
 
 TEST_F(Canvas, EllipseFillsItsBoxToX2MinusOne) {
@@ -129,7 +99,7 @@ TEST_F(Canvas, EllipseFillsItsBoxToX2MinusOne) {
     for (const Box& b : cases) {
         SCOPED_TRACE(::testing::PrintToString(b));
         Paint([b](TCanvas& c) { c.Ellipse(b.left, b.top, b.right, b.bottom); });
-        EXPECT_EQ(InkBounds(), b);
+        EXPECT_EQ(Inked(), b);
         EXPECT_EQ(Colours(), (std::set<std::uint32_t>{kBlack, Background()}));
         // Closed: every row of the box meets the outline, symmetric about the middle.
         for (int y = b.top; y < b.bottom; ++y) {
@@ -200,7 +170,7 @@ TEST_F(Canvas, LineToContinuesFromWhereTheLastOneEnded) {
     EXPECT_EQ(image.At(60, 49), kBlack);
     EXPECT_EQ(image.At(60, 50), Background());
     EXPECT_EQ(image.At(100, 100), Background());
-    EXPECT_EQ(InkBounds(), (Box{20, 20, 61, 50}));
+    EXPECT_EQ(Inked(), (Box{20, 20, 61, 50}));
 }
 
 TEST_F(Canvas, DefaultPenIsSolidBlackOnePixelAndBrushIsTheWindowColour) {
@@ -236,7 +206,7 @@ TEST_F(Canvas, DefaultPenIsSolidBlackOnePixelAndBrushIsTheWindowColour) {
 TEST_F(Canvas, FiguresBeyondTheClientAreaAreClipped) {
     // Partly outside: what lies inside is drawn to the same rules.
     Paint([](TCanvas& c) { c.Rectangle(-10, -10, 10, 10); });
-    EXPECT_EQ(InkBounds(), (Box{0, 0, 10, 10}));
+    EXPECT_EQ(Inked(), (Box{0, 0, 10, 10}));
     EXPECT_EQ(image.At(9, 0), kBlack);
     EXPECT_EQ(image.At(0, 9), kBlack);
     EXPECT_EQ(image.At(8, 8), Background());
@@ -266,7 +236,7 @@ TEST_F(Canvas, FiguresBeyondTheClientAreaAreClipped) {
         ASSERT_EQ(image.At(x, 149), kBlack) << x;
         ASSERT_EQ(image.At(x, 125), Background()) << x;
     }
-    EXPECT_EQ(InkBounds(), (Box{0, 100, image.width, 150}));
+    EXPECT_EQ(Inked(), (Box{0, 100, image.width, 150}));
 
     // Far below, as after many presses of the drawing program's button: nothing shows.
     Paint([](TCanvas& c) {

@@ -1,5 +1,5 @@
-// A window class is checked against its description once; every later window of the class is
-// built from what that first build learnt. These tests hold the later windows to the first.
+// Every window of a class is built from its description afresh, and comes out as the first did;
+// the windows share nothing, and a faulty description is refused every time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,12 +35,7 @@ std::vector<std::string> Looks(TProbeForm* f) {
 std::vector<std::string> TabWalk(TProbeForm* f) {
     f->Show();
     Activate(f);
-    std::vector<std::string> walk;
-    for (int step = 0; step < 4; ++step) {
-        TControl* focused = FocusedControl();
-        walk.push_back(focused ? focused->Name().Bytes() : "nothing");
-        if (focused) Press(focused, Key::Tab);
-    }
+    const std::vector<std::string> walk = FocusWalk(f, Key::Tab, 3);
     f->Hide();
     return walk;
 }

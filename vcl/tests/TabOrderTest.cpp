@@ -43,26 +43,11 @@ std::string Description(const ChainCase& c) {
            order(c.button) + "}\n}\n";
 }
 
-std::string FocusedName() {
-    const TControl* c = FocusedControl();
-    return c ? c->Name().Bytes() : "(nothing)";
-}
-
-// The focus after each press, starting from where it is: presses + 1 names.
-Names Walk(TForm* form, Key key, std::size_t presses) {
-    Names seen{FocusedName()};
-    for (std::size_t i = 0; i < presses; ++i) {
-        Press(form, key);
-        seen.push_back(FocusedName());
-    }
-    return seen;
-}
-
 class TabChain : public ::testing::TestWithParam<ChainCase> {};
 
 }  // namespace
 
-// The second window of the text follows what building the first one learnt: the same way round.
+// Every window built from the text goes the same way round, the second as the first.
 TEST_P(TabChain, GoesRoundInTabOrderBothWays) {
     const Names& chain = GetParam().chain;
     Names forward = chain;
@@ -74,8 +59,9 @@ TEST_P(TabChain, GoesRoundInTabOrderBothWays) {
         auto* form = new TProbeForm(Application, Description(GetParam()), "tab.form");
         form->Show();
         Activate(form);
-        EXPECT_EQ(Walk(form, Key::Tab, chain.size()), forward);
-        EXPECT_EQ(Walk(form, Key::BackTab, chain.size()), backward);
+        const int presses = static_cast<int>(chain.size());
+        EXPECT_EQ(FocusWalk(form, Key::Tab, presses), forward);
+        EXPECT_EQ(FocusWalk(form, Key::BackTab, presses), backward);
 
         // Shown again after being hidden, the window starts from its first control again.
         Press(form, Key::Tab);

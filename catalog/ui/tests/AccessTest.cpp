@@ -19,20 +19,6 @@ namespace {
 
 class TavrinaAccess : public TavrinaStarted {
 protected:
-
-    static std::string Focused() {
-        const TControl* c = FocusedControl();
-        return c ? c->Name().Bytes() : "(nothing)";
-    }
-    // The focus from where it is, then after each of the presses.
-    static Names Walk(TForm* form, Key key, int presses) {
-        Names seen{Focused()};
-        for (int i = 0; i < presses; ++i) {
-            Press(form, key);
-            seen.push_back(Focused());
-        }
-        return seen;
-    }
     // A key pressed where the keyboard's focus is, as the window system delivers it.
     static void PressFocused(Key key) {
         TControl* focused = FocusedControl();
@@ -45,14 +31,14 @@ protected:
 
 TEST_F(TavrinaAccess, TabGoesRoundEachWindowInItsTabOrder) {
     const Names mainForward = {"lstUniver", "lstDepart", "btnIniciar", "btnAdicionar", "lstUniver"};
-    EXPECT_EQ(Walk(Form1, Key::Tab, 4), mainForward);
-    EXPECT_EQ(Walk(Form1, Key::BackTab, 4), Names(mainForward.rbegin(), mainForward.rend()));
+    EXPECT_EQ(FocusWalk(Form1, Key::Tab, 4), mainForward);
+    EXPECT_EQ(FocusWalk(Form1, Key::BackTab, 4), Names(mainForward.rbegin(), mainForward.rend()));
 
     Click(Form1->btnAdicionar);
     ProcessEvents();
     const Names addForward = {"edUniver", "btnAdicionar", "edUniver"};
-    EXPECT_EQ(Walk(frmAdicionaUniver, Key::Tab, 2), addForward);
-    EXPECT_EQ(Walk(frmAdicionaUniver, Key::BackTab, 2), Names(addForward.rbegin(), addForward.rend()));
+    EXPECT_EQ(FocusWalk(frmAdicionaUniver, Key::Tab, 2), addForward);
+    EXPECT_EQ(FocusWalk(frmAdicionaUniver, Key::BackTab, 2), Names(addForward.rbegin(), addForward.rend()));
 }
 
 // A whole session from the keyboard alone; the add window opens with the focus in its edit
@@ -60,33 +46,33 @@ TEST_F(TavrinaAccess, TabGoesRoundEachWindowInItsTabOrder) {
 TEST_F(TavrinaAccess, TheKeyboardAloneDoesEverything) {
     Press(Form1, Key::Tab);
     Press(Form1, Key::Tab);
-    ASSERT_EQ(Focused(), "btnIniciar");
+    ASSERT_EQ(FocusedName(), "btnIniciar");
     PressFocused(Key::Enter);
     EXPECT_EQ(ItemsOf(Form1->lstUniver), (Names{"ZORVA", "Princeton", "Cambridge"}));
 
     Press(Form1, Key::Tab);
-    ASSERT_EQ(Focused(), "btnAdicionar");
+    ASSERT_EQ(FocusedName(), "btnAdicionar");
     PressFocused(Key::Space);
     ProcessEvents();
     ASSERT_TRUE(IsFrontmost(frmAdicionaUniver));
-    EXPECT_EQ(Focused(), "edUniver");
+    EXPECT_EQ(FocusedName(), "edUniver");
     Type(FocusedControl(), "Sorbonne");
     Press(frmAdicionaUniver, Key::Tab);
-    ASSERT_EQ(Focused(), "btnAdicionar");
+    ASSERT_EQ(FocusedName(), "btnAdicionar");
     PressFocused(Key::Enter);
     EXPECT_FALSE(IsShown(frmAdicionaUniver));
 
     // Back in the main window, the focus is where it was.
     Activate(Form1);
-    EXPECT_EQ(Focused(), "btnAdicionar");
+    EXPECT_EQ(FocusedName(), "btnAdicionar");
     PressFocused(Key::Enter);
     ProcessEvents();
-    EXPECT_EQ(Focused(), "edUniver");
+    EXPECT_EQ(FocusedName(), "edUniver");
     CloseBox(frmAdicionaUniver);
 
     Activate(Form1);
     Press(Form1, Key::BackTab);
-    ASSERT_EQ(Focused(), "btnIniciar");
+    ASSERT_EQ(FocusedName(), "btnIniciar");
     PressFocused(Key::Space);
     EXPECT_EQ(ItemsOf(Form1->lstUniver), (Names{"ZORVA", "Princeton", "Cambridge", "Sorbonne"}));
 }

@@ -276,15 +276,6 @@ TEST_F(Tavrina, BackspaceInTheEmptyListShowsTheIndexErrorAndTheProgramGoesOn) {
     EXPECT_EQ(Departments(), kPrinceton);
 }
 
-// Runs the steps one after the other from the message loop, each on its own turn of it.
-void Steps(std::vector<std::function<void()>> steps, std::size_t from = 0) {
-    if (from == steps.size()) return;
-    Later(0, [steps, from] {
-        steps[from]();
-        Steps(steps, from + 1);
-    });
-}
-
 // The whole program through the shared start-up, with Tavrina's window list: a session with
 // additions, ended by closing the main window while the add window is still open. The
 // sanitizer build checks that the catalogue and the added universities are released.

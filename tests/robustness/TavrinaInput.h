@@ -1,20 +1,11 @@
 #pragma once
 
-// Tavrina as the start-up leaves it, for the robustness tests: both windows created in order,
-// the main one shown and active.
-
-#include <gtest/gtest.h>
+// What the robustness tests feed Tavrina and hold it to: its sample, and long multi-byte text.
 
 #include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "TavrinaStarted.h"
-#include "UAdicionaUniver.h"
-#include "Unit1.h"
-#include "vcl/Testing.h"
 
 namespace robustness {
 
@@ -47,8 +38,5 @@ inline std::string MultiByteText(const std::string& head, std::size_t bytes) {
     text.resize(bytes);
     return text;
 }
-
-// The program as its start-up leaves it, in the terms of the robustness tests.
-class TavrinaSession : public TavrinaStarted {};
 
 }  // namespace robustness
