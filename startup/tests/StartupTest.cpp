@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"EndsInABlank", [] { throw Exception("Falhou "); }, "Falhou "},
         Failure{"EndsInAByteAbove127", [] { throw Exception("Falhou para voc\xc3\xaa"); }, "Falhou para voc\xc3\xaa."},
         Failure{"EmptyMessage", [] { throw Exception(""); }, ""},
+        Failure{"MarkupShownAsItIs", [] { throw Exception("<b>Falhou</b> &amp; <br>"); }, "<b>Falhou</b> &amp; <br>."},
         Failure{"AbortIsShownToo", [] { throw EAbort("Abortado"); }, "Abortado."},
         Failure{"OutOfMemory", [] { throw std::bad_alloc(); }, ""},
         Failure{"NotAnExceptionAtAll", [] { throw 42; }, ""}),

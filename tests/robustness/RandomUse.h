@@ -1,7 +1,7 @@
 #pragma once
 
-// What the random-use tests share: a replayable stream of choices, a tap that sees each event
-// before its handler, and a trail of the last actions for the failure message.
+// What the random-use tests share: a replayable stream of choices, and a trail of the last
+// actions for the failure message.
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +62,7 @@ private:
     std::mt19937_64 engine_;
 };
 
+using vcl::testing::EventTap;
 using vcl::testing::Key;
 
 // Every key the tests press, by name.
@@ -92,26 +93,6 @@ inline void Announce(const char* program, std::uint64_t seed, int actions) {
     std::cout << "[   SEED   ] " << program << ": " << actions << " actions from seed " << seed
               << " (ROBUSTNESS_SEED=" << seed << " replays them)" << std::endl;
 }
-
-// Sees each event of one slot before the handler that the description bound to it, which
-// still runs, and still throws what it throws.
-class EventTap : public TObject {
-public:
-    EventTap(TNotifyEvent& slot, std::function<void()> before) : bound_(slot), before_(std::move(before)) {
-        slot = TNotifyEvent(this, &EventTap::Raised);
-    }
-    bool WasBound() const { return static_cast<bool>(bound_); }
-    int count = 0;
-
-private:
-    void Raised(TObject* Sender) {
-        ++count;
-        before_();
-        if (bound_) bound_(Sender);
-    }
-    TNotifyEvent bound_;
-    std::function<void()> before_;
-};
 
 // The last actions taken, for the message of a failure.
 class Trail {

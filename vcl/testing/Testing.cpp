@@ -1,7 +1,9 @@
 #include "vcl/Testing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +80,15 @@ void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     // stays lit up under it.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window, &leave);
+}
+
+// The box's text as it shows, read as assistive technology reads it: markup that the box
+// rendered would be gone from it.
+std::string ShownText(QMessageBox* box) {
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    QAccessibleInterface* iface = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    if (!iface) throw Exception("DismissNextBox: the box shows no text");
+    return iface->text(QAccessible::Name).toStdString();
 }
 
 }  // namespace
@@ -270,7 +281,7 @@ void DismissNextBox(std::function<void(const ShownBox&)> seen) {
         timer->deleteLater();
         ShownBox shown;
         shown.caption = box->windowTitle().toStdString();
-        shown.text = box->text().toStdString();
+        shown.text = ShownText(box);
         shown.stopIcon = box->icon() == QMessageBox::Critical;
         for (QAbstractButton* b : box->buttons()) shown.buttons.push_back(b->text().remove('&').toStdString());
         shown.modal = box->isModal();

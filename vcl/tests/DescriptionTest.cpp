@@ -118,7 +118,7 @@ TEST(Description, ReadsEveryKindOfValue) {
         "object ProbeForm : TProbeForm{\r\n"
         "  Font.Style = [ fsItalic ,fsBold ]   # a set, in any order\r\n"
         "\r\n"
-        "  Caption = \"Tab\\there \\\"q\\\" \\\\ \\x41\xC3\xA7\xC3\xA3o\"\r\n"
+        "  Caption = \"Tab\\there \\\"q\\\" \\\\ \\x41\xC3\xA7\xC3\xA3o\\nfim\"\r\n"
         "  Font.Height=-13\r\n"
         "  Font.Name = \"DejaVu Sans\"\r\n"
         "  Font.Charset = 0\r\n"
@@ -130,7 +130,7 @@ TEST(Description, ReadsEveryKindOfValue) {
         "  object List1: TListBox { ItemHeight = 20 }\r\n"
         "}\r\n";
     TProbeForm form(nullptr, text, "every-value.form");
-    EXPECT_EQ(form.Caption().Bytes(), "Tab\there \"q\" \\ A\xC3\xA7\xC3\xA3o");
+    EXPECT_EQ(form.Caption().Bytes(), "Tab\there \"q\" \\ A\xC3\xA7\xC3\xA3o\nfim");
     EXPECT_EQ(form.Font().Height, -13);
     EXPECT_EQ(form.Font().Name, AnsiString("DejaVu Sans"));
     EXPECT_EQ(form.Font().Style, (TFontStyles{fsBold, fsItalic}));
@@ -147,6 +147,47 @@ TEST(Description, ReadsEveryKindOfValue) {
     EXPECT_EQ(form.List1->ItemHeight(), 20);
     EXPECT_EQ(form.ComponentCount(), 4);
 }
+
+namespace {
+
+// A value written by name, and what it reads as.
+struct NamedValue {
+    const char* line;
+    long long (*read)(const TProbeForm&);
+    long long expected;
+};
+
+void PrintTo(const NamedValue& v, std::ostream* os) { *os << v.line; }
+
+long long CharsetOf(const TProbeForm& f) { return f.Font().Charset; }
+long long ColorOf(const TProbeForm& f) { return f.Color(); }
+long long FontColorOf(const TProbeForm& f) { return f.Font().Color; }
+
+const NamedValue kNamedValues[] = {
+    {"Font.Charset = ANSI_CHARSET", CharsetOf, ANSI_CHARSET},
+    {"Font.Charset = DEFAULT_CHARSET", CharsetOf, DEFAULT_CHARSET},
+    {"Font.Charset = 238", CharsetOf, 238},
+    {"Color = clBtnFace", ColorOf, clBtnFace},
+    {"Color = clWindowText", ColorOf, clWindowText},
+    {"Color = clWindow", ColorOf, clWindow},
+    {"Color = clBtnText", ColorOf, clBtnText},
+    {"Color = clBlack", ColorOf, clBlack},
+    {"Color = clWhite", ColorOf, clWhite},
+    {"Color = 16777215", ColorOf, 0xFFFFFF},
+    {"Font.Color = clBtnText", FontColorOf, clBtnText},
+    {"Font.Color = clWhite", FontColorOf, clWhite},
+};
+
+class Named : public ::testing::TestWithParam<NamedValue> {};
+
+}  // namespace
+
+TEST_P(Named, ReadsAsItsValue) {
+    const TProbeForm form(nullptr, ProbeDescription(GetParam().line), "named.form");
+    EXPECT_EQ(GetParam().read(form), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Named, ::testing::ValuesIn(kNamedValues));
 
 TEST(Description, MembersAndEventsAreInPlaceBeforeTheConstructorsBody) {
     TEager form("object Eager: TEager {\n  object Button1: TButton {\n    Caption = \"Go\"\n    OnClick = Button1Click\n  }\n}\n");

@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "ProbeForm.h"
@@ -86,6 +89,87 @@ TEST_F(Window, IsBuiltAsItsDescriptionSays) {
     EXPECT_EQ(img.height, 200);
     EXPECT_EQ(img.At(250, 180), ColorOf(clBtnFace));
     EXPECT_EQ(img.At(0, 0), ColorOf(clBtnFace));
+}
+
+namespace {
+
+QFontInfo LabelFont(TProbeForm& f) { return QFontInfo(vcl::detail::WidgetOf(f.Caption1)->font()); }
+
+// Every window property that the description applies, set to a value other than its default
+// and seen where the user meets it: on the screen, or in the font that the text is drawn with.
+struct AppliedCase {
+    const char* name;
+    const char* lines;
+    std::function<void(TProbeForm&)> check;
+};
+
+void PrintTo(const AppliedCase& c, std::ostream* os) { *os << c.name; }
+
+// The style that the label's text is drawn in, as bold, italic, underline and strike-out.
+std::string StyleOf(TProbeForm& f) {
+    const QFontInfo font = LabelFont(f);
+    return std::string(font.bold() ? "B" : "-") + (font.italic() ? "I" : "-") + (font.underline() ? "U" : "-") +
+           (font.strikeOut() ? "S" : "-");
+}
+
+const AppliedCase kAppliedCases[] = {
+    {"Caption", "Caption = \"Sonda\"", [](TProbeForm& f) { EXPECT_EQ(AccessibleTree(&f).name, "Sonda"); }},
+    {"ClientSize", "ClientWidth = 250 ClientHeight = 120",
+     [](TProbeForm& f) {
+         const Image img = Render(&f);
+         EXPECT_EQ(img.width, 250);
+         EXPECT_EQ(img.height, 120);
+     }},
+    {"ColorAsAnInteger", "Color = 2113664", [](TProbeForm& f) { EXPECT_EQ(Render(&f).At(250, 180), 0xFF204080u); }},
+    {"ColorByName", "Color = clWhite", [](TProbeForm& f) { EXPECT_EQ(Render(&f).At(250, 180), 0xFFFFFFFFu); }},
+    {"FontName", "Font.Name = \"DejaVu Serif\"",
+     [](TProbeForm& f) { EXPECT_EQ(LabelFont(f).family().toStdString(), "DejaVu Serif"); }},
+    {"FontHeight", "Font.Height = -20", [](TProbeForm& f) { EXPECT_EQ(LabelFont(f).pixelSize(), 20); }},
+    {"FontColor", "Font.Color = 12582912",  // 0xC00000
+     [](TProbeForm& f) {
+         const Image img = Render(&f);
+         int red = 0;
+         for (int y = 8; y < 21; ++y)
+             for (int x = 8; x < 60; ++x) {
+                 const std::uint32_t p = img.At(x, y);
+                 red += ((p >> 16) & 0xFF) >= 0x80 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+             }
+         EXPECT_GT(red, 10) << "pixels of the label's text in red" << KeepImage(img);
+     }},
+    {"FontStyleNone", "Font.Style = []", [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "----"); }},
+    {"FontStyleBold", "Font.Style = [fsBold]", [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "B---"); }},
+    {"FontStyleItalic", "Font.Style = [fsItalic]", [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "-I--"); }},
+    {"FontStyleUnderline", "Font.Style = [fsUnderline]", [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "--U-"); }},
+    {"FontStyleStrikeOut", "Font.Style = [fsStrikeOut]", [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "---S"); }},
+    {"FontStyleAll", "Font.Style = [fsStrikeOut, fsUnderline, fsItalic, fsBold]",
+     [](TProbeForm& f) { EXPECT_EQ(StyleOf(f), "BIUS"); }},
+};
+
+class Applied : public ::testing::TestWithParam<AppliedCase> {
+protected:
+    TApplication app;
+};
+
+}  // namespace
+
+TEST_P(Applied, ShowsOnTheWindow) {
+    TProbeForm form(Application, ProbeDescription(GetParam().lines), "applied.form");
+    form.Show();
+    ProcessEvents();
+    GetParam().check(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Properties, Applied, ::testing::ValuesIn(kAppliedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A label shows its caption as written: markup is text like any other.
+TEST(Label, ShowsMarkupAsText) {
+    TApplication app;
+    TProbeForm plain(Application, ProbeDescription("", "x"), "plain.form");
+    TProbeForm markup(Application, ProbeDescription("", "<b>x</b>"), "markup.form");
+    EXPECT_EQ(AccessibleTree(&markup).children[0].name, "<b>x</b>");
+    // The label widens to what it shows: eight characters, not one.
+    EXPECT_GT(markup.Caption1->Width(), 5 * plain.Caption1->Width());
 }
 
 TEST_F(Window, FontHeightIsInPixelsAndAMissingFaceFallsBack) {

@@ -83,10 +83,19 @@ TEST_F(ListBox, MouseClickSelectsOneEntryAndRaisesClick) {
     Click(list);  // the middle of a list of three short rows is empty space
     EXPECT_EQ(form->listClicks.size(), 3u);
     EXPECT_EQ(list->ItemIndex(), 0);
+
+    // Only the left button picks.
+    ClickItem(list, 2, Button::Right);
+    ClickItem(list, 1, Button::Middle);
+    EXPECT_EQ(form->listClicks.size(), 3u);
+    EXPECT_EQ(list->ItemIndex(), 0);
 }
 
-TEST_F(ListBox, ArrowKeysMoveTheSelectionAndRaiseClick) {
+// A page is the rows that the list box shows whole, less one: 8 rows of 13 pixels show in the
+// probe's 113, so PageDown and PageUp move 7.
+TEST_F(ListBox, ArrowAndPageKeysMoveTheSelectionAndRaiseClick) {
     Fill({"ZORVA", "Princeton", "Cambridge"});
+    for (int i = 3; i < 20; ++i) list->Items->Add(("Universidade " + std::to_string(i)).c_str());
     struct Step {
         Key key;
         int selected;
@@ -94,9 +103,13 @@ TEST_F(ListBox, ArrowKeysMoveTheSelectionAndRaiseClick) {
     };
     const Step steps[] = {
         {Key::Down, 0, true},  // from no selection: the first entry
-        {Key::Down, 1, true}, {Key::Down, 2, true},
-        {Key::Down, 2, false},  // at the end: nothing changes, nothing raised
-        {Key::Up, 1, true},    {Key::Home, 0, true}, {Key::Up, 0, false}, {Key::End, 2, true},
+        {Key::Down, 1, true},     {Key::Down, 2, true},     {Key::Up, 1, true},
+        {Key::Home, 0, true},     {Key::Up, 0, false},  // at the start: nothing changes, nothing raised
+        {Key::PageDown, 7, true}, {Key::PageDown, 14, true},
+        {Key::PageDown, 19, true},  // the last entry: the page stops there
+        {Key::PageDown, 19, false}, {Key::Down, 19, false},
+        {Key::PageUp, 12, true},  {Key::PageUp, 5, true},   {Key::PageUp, 0, true},
+        {Key::PageUp, 0, false},  {Key::End, 19, true},
     };
     for (const Step& s : steps) {
         const std::size_t before = form->listClicks.size();

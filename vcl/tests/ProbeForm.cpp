@@ -2,6 +2,16 @@
 
 TProbeForm* ProbeForm = nullptr;
 
+std::string ProbeDescription(const std::string& windowLines, const char* labelCaption) {
+    const bool sized = windowLines.find("ClientWidth") != std::string::npos;
+    return "object ProbeForm: TProbeForm {\n" + std::string(sized ? "" : "ClientWidth = 300 ClientHeight = 200\n") +
+           windowLines + "\n  object Caption1: TLabel { Left = 8 Top = 8 Width = 1 Height = 13 Caption = \"" +
+           labelCaption +
+           "\" }\n  object Edit1: TEdit { Left = 8 Top = 24 Width = 120 Height = 21 TabOrder = 1 }\n"
+           "  object List1: TListBox { Left = 140 Top = 8 Width = 150 Height = 113 TabOrder = 0 }\n"
+           "  object Button1: TButton { Left = 8 Top = 60 Width = 75 Height = 25 Caption = \"Go\" TabOrder = 2 }\n}\n";
+}
+
 const vcl::PublishedTable<TProbeForm>& TProbeForm::Published() {
     static const vcl::PublishedTable<TProbeForm> table{
         "TProbeForm",

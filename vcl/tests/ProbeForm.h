@@ -40,3 +40,7 @@ private:
 };
 
 extern TProbeForm* ProbeForm;
+
+// A description of the probe: the window's lines, then its four controls, the label sized to
+// grow to its caption. The window is 300 x 200 unless the lines say.
+std::string ProbeDescription(const std::string& windowLines, const char* labelCaption = "Nome:");

@@ -6,6 +6,7 @@
 namespace {
 long armedAt = 0;
 long made = 0;
+long outstanding = 0;
 }  // namespace
 
 namespace failing_allocator {
@@ -14,6 +15,7 @@ void failAt(long n) {
     made = 0;
 }
 long count() { return made; }
+long live() { return outstanding; }
 }  // namespace failing_allocator
 
 void* operator new(std::size_t size) {
@@ -22,9 +24,14 @@ void* operator new(std::size_t size) {
         armedAt = 0;
         throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    ++outstanding;
+    return p;
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    if (p) --outstanding;
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }

@@ -1,12 +1,15 @@
 #pragma once
 
-// Global operator new of the test binary, able to fail on a chosen allocation so that the
-// model's behaviour under memory exhaustion can be checked.
+// Global operator new and delete of the test binary that links this, able to fail a chosen
+// allocation so that behaviour under memory exhaustion can be checked, and counting what is
+// still allocated so that a test can see a leak without a sanitizer.
 namespace failing_allocator {
 
 // From now on, the n-th allocation (counting from 1) throws std::bad_alloc; 0 disarms.
 void failAt(long n);
 // Allocations made since the last failAt.
 long count();
+// Allocations made and not yet released.
+long live();
 
 }  // namespace failing_allocator

@@ -124,7 +124,7 @@ TEST(Universidade, DepartmentsAreBorrowedAndRepeatsKept) {
 }
 
 // Every allocation that incluiUniversidade makes is failed in turn: the error reaches the
-// caller, the list is as it was, and nothing leaks (the sanitizer build checks the leak).
+// caller, the list is as it was, and what was allocated before the failure is released.
 TEST(Principal, FailedAdditionLeavesTheListAsItWas) {
     Principal p;
     p.incluiUniversidade("Oxford");
@@ -133,12 +133,14 @@ TEST(Principal, FailedAdditionLeavesTheListAsItWas) {
 
     long failures = 0;
     for (long n = 1;; ++n) {
+        const long liveBefore = failing_allocator::live();
         failing_allocator::failAt(n);
         try {
             p.incluiUniversidade(longName.c_str());
         } catch (const std::bad_alloc&) {
             failing_allocator::failAt(0);
             ++failures;
+            EXPECT_EQ(failing_allocator::live(), liveBefore) << "still allocated after allocation " << n << " failed";
             EXPECT_EQ(walkNames(p), before) << "allocation " << n;
             continue;
         }
@@ -151,13 +153,15 @@ TEST(Principal, FailedAdditionLeavesTheListAsItWas) {
     EXPECT_EQ(walkNames(p), after);
 }
 
-TEST(Principal, DestroyingAfterAdditionsReleasesOnlyWhatItCreated) {
-    // Under the sanitizers this proves no leak of the added universities and no delete of
-    // the sample ones, which live inside the catalogue.
+// The added universities go with the catalogue; the sample ones live inside it, and a delete
+// of one of them would fail under the sanitizers.
+TEST(Principal, DestroyingAfterAdditionsReleasesWhatItCreated) {
+    const long before = failing_allocator::live();
     auto* p = new Principal;
     for (int i = 0; i < 100; ++i) p->incluiUniversidade(std::to_string(i).c_str());
+    EXPECT_GT(failing_allocator::live(), before + 100);
     delete p;
-    SUCCEED();
+    EXPECT_EQ(failing_allocator::live(), before);
 }
 
 }  // namespace

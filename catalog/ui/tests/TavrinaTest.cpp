@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocator.h"
 #include "Startup.h"
 #include "TavrinaStarted.h"
 #include "UAdicionaUniver.h"
@@ -197,14 +198,18 @@ INSTANTIATE_TEST_SUITE_P(Names, TavrinaSharedName,
                                            SharedName{"Empty", {"", ""}, 3, 4, {}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Markup too is a name like any other: the list shows it as typed.
 TEST_F(Tavrina, NamesReachTheCatalogueExactlyAsTyped) {
-    const Names typed = {"  Sorbonne ", "sorbonne", "SORBONNE", "S\xc3\xa3o Paulo"};
+    const Names typed = {"  Sorbonne ", "sorbonne", "SORBONNE", "S\xc3\xa3o Paulo", "<b>x</b>", "&amp; Co"};
     for (const std::string& name : typed) Add(name);
     Names expected = kSample;
     expected.insert(expected.end(), typed.begin(), typed.end());
     EXPECT_EQ(Catalogue(), expected);
     Iniciar();
     EXPECT_EQ(Universities(), expected);
+    Names read;
+    for (const AccessibleNode& item : AccessibleTree(Form1).children[2].children) read.push_back(item.name);
+    EXPECT_EQ(read, expected) << "the entries as the list shows them";
     // Letter case and blanks count when a pick looks the name up.
     Pick(4);
     EXPECT_EQ(CursorPosition(), 4);
@@ -274,6 +279,67 @@ TEST_F(Tavrina, BackspaceInTheEmptyListShowsTheIndexErrorAndTheProgramGoesOn) {
     Iniciar();
     Pick(1);
     EXPECT_EQ(Departments(), kPrinceton);
+}
+
+// The list-index error of a pick with nothing selected comes after the departments were
+// emptied: they never show beside a university that is not picked.
+TEST_F(Tavrina, APickWithNothingSelectedEmptiesTheDepartmentsFirst) {
+    Iniciar();
+    Pick(1);
+    ASSERT_EQ(Departments(), kPrinceton);
+    Form1->lstUniver->SetItemIndex(-1);
+    EXPECT_THROW(Form1->lstUniverClick(Form1->lstUniver), EListError);
+    EXPECT_EQ(Departments(), Names{});
+}
+
+// Runs the handler bound to the event with its n-th allocation failing, and only there.
+class FailingHandler : public TObject {
+public:
+    explicit FailingHandler(TNotifyEvent& slot) : bound_(slot) { slot = TNotifyEvent(this, &FailingHandler::Raised); }
+    long failAt = 0;
+
+private:
+    void Raised(TObject* Sender) {
+        failing_allocator::failAt(failAt);
+        try {
+            bound_(Sender);
+        } catch (...) {
+            failing_allocator::failAt(0);
+            throw;
+        }
+        failing_allocator::failAt(0);
+    }
+    TNotifyEvent bound_;
+};
+
+// Out of memory during the add window's press, at each of its allocations in turn, from a fresh
+// start each time: the error is shown and the window stays open with the name. Its steps run
+// in order: each failure before the addition leaves the catalogue as it was, and the first
+// one after it (as the window closes) has added the name once.
+TEST_F(Tavrina, AFailedAdditionLeavesTheAddWindowOpenWithTheName) {
+    const std::string name = "Universidade de Sorbonne";  // long enough to need its own allocations
+    Names added = kSample;
+    added.push_back(name);
+    long failAt = 1;
+    for (;; ++failAt) {
+        ASSERT_LT(failAt, 100) << "the press never added the name";
+        Restart();
+        OpenAddWindow();
+        Type(frmAdicionaUniver->edUniver, name.c_str());
+        FailingHandler press(frmAdicionaUniver->btnAdicionar->OnClick);
+        press.failAt = failAt;
+        BoxRecorder boxes;
+        Click(frmAdicionaUniver->btnAdicionar);
+
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " failed");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].Text, AnsiString("std::bad_alloc."));
+        EXPECT_EQ(frmAdicionaUniver->edUniver->Text().Bytes(), name);
+        if (Catalogue() != kSample) break;
+        EXPECT_TRUE(IsShown(frmAdicionaUniver));
+    }
+    EXPECT_EQ(Catalogue(), added);
+    EXPECT_GE(failAt, 5) << "the name read, then the university, its name and its place in the list";
 }
 
 // The whole program through the shared start-up, with Tavrina's window list: a session with

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "vcl/Forms.h"
@@ -104,7 +105,7 @@ private:
 // A box the toolkit really showed, as the user saw it.
 struct ShownBox {
     std::string caption;
-    std::string text;
+    std::string text;  // as it shows
     bool stopIcon = false;
     std::vector<std::string> buttons;
     bool modal = false;
@@ -114,6 +115,26 @@ struct ShownBox {
 // its OK button. Call before the code that shows the box. A wait that no box ends is dropped
 // when the test ends.
 void DismissNextBox(std::function<void(const ShownBox&)> seen);
+
+// Sees each event of one slot before the handler that the description bound to it, which
+// still runs, and still throws what it throws.
+class EventTap : public TObject {
+public:
+    EventTap(TNotifyEvent& slot, std::function<void()> before) : bound_(slot), before_(std::move(before)) {
+        slot = TNotifyEvent(this, &EventTap::Raised);
+    }
+    bool WasBound() const { return static_cast<bool>(bound_); }
+    int count = 0;
+
+private:
+    void Raised(TObject* Sender) {
+        ++count;
+        before_();
+        if (bound_) bound_(Sender);
+    }
+    TNotifyEvent bound_;
+    std::function<void()> before_;
+};
 
 // Runs a step later from the event loop, as a timer would; dropped if the test ends first.
 void Later(int milliseconds, std::function<void()> step);
