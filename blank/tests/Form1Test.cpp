@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Startup.h"
@@ -13,15 +11,6 @@
 using namespace vcl::testing;
 
 namespace {
-
-// Runs the event loop for a while, long enough for a key press to finish showing itself.
-void Settle(int milliseconds = 150) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // As a person sees it: the window active, so a click changes no colours.
 class BlankWindow : public Shown<Form1> {};
@@ -89,7 +78,7 @@ TEST_P(PressingButton1, ChangesNothing) {
             case Way::Space: Press(Form1->Button1, Key::Space); break;
             case Way::Enter: Press(Form1->Button1, Key::Enter); break;
         }
-        Settle();
+        Wait(150);  // long enough for a press to finish showing itself
     }
     const Image after = Render(Form1);
     ASSERT_EQ(after.width, before.width);

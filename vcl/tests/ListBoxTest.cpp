@@ -145,6 +145,20 @@ TEST_F(ListBox, TypedCharactersSelectTheFirstEntryThatBeginsWithThem) {
     EXPECT_EQ(form->listClicks.size(), 8u);
 }
 
+// Letters typed within a second of each other make one text; after a longer pause the next
+// letter starts a new one.
+TEST_F(ListBox, APauseStartsTheTypedTextAnew) {
+    Fill({"ZORVA", "Princeton", "Cambridge", "Paris"});
+    Type(list, "p");
+    Wait(200);
+    Type(list, "a");
+    EXPECT_EQ(list->ItemIndex(), 3);  // "pa"
+    Wait(1200);
+    Type(list, "c");
+    EXPECT_EQ(list->ItemIndex(), 2);  // "c", not "pac"
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 3, 2}));
+}
+
 TEST_F(ListBox, BackspaceInAnEmptyListRaisesClickWithNoSelection) {
     Press(list, Key::Backspace);
     EXPECT_EQ(form->listClicks, (std::vector<int>{-1}));

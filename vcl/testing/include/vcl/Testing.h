@@ -35,6 +35,8 @@ void Paste(TEdit* edit, const AnsiString& text);      // through the clipboard, 
 void CloseBox(TForm* form);                  // the title bar's close box
 void Resize(TForm* form, int clientWidth, int clientHeight);
 void ProcessEvents();
+// Runs the event loop for that long, as time passes for a person between two actions.
+void Wait(int milliseconds);
 // Makes the window the active one, as a click on its title bar would.
 void Activate(TForm* form);
 // These two first process pending events: activation and focus come from the window system.
