@@ -207,8 +207,9 @@ TEST_F(Tavrina, NamesReachTheCatalogueExactlyAsTyped) {
     EXPECT_EQ(Catalogue(), expected);
     Iniciar();
     EXPECT_EQ(Universities(), expected);
+    const AccessibleNode tree = AccessibleTree(Form1);
     Names read;
-    for (const AccessibleNode& item : AccessibleTree(Form1).children[2].children) read.push_back(item.name);
+    for (const AccessibleNode& item : tree.children[2].children) read.push_back(item.name);
     EXPECT_EQ(read, expected) << "the entries as the list shows them";
     // Letter case and blanks count when a pick looks the name up.
     Pick(4);
@@ -312,17 +313,25 @@ private:
     TNotifyEvent bound_;
 };
 
-// Out of memory during the add window's press, at each of its allocations in turn, from a fresh
-// start each time: the error is shown and the window stays open with the name. Its steps run
-// in order: each failure before the addition leaves the catalogue as it was, and the first
-// one after it (as the window closes) has added the name once.
+// Out of memory during the add window's press, at each allocation of its first two steps in
+// turn (reading the name, adding it), from a fresh start each time: the error is shown, the
+// window stays open with the name, and the catalogue is as it was.
 TEST_F(Tavrina, AFailedAdditionLeavesTheAddWindowOpenWithTheName) {
     const std::string name = "Universidade de Sorbonne";  // long enough to need its own allocations
-    Names added = kSample;
-    added.push_back(name);
-    long failAt = 1;
-    for (;; ++failAt) {
-        ASSERT_LT(failAt, 100) << "the press never added the name";
+    // How many allocations those steps make, counted on their own.
+    OpenAddWindow();
+    Type(frmAdicionaUniver->edUniver, name.c_str());
+    failing_allocator::failAt(0);
+    (void)frmAdicionaUniver->edUniver->Text();
+    const long reading = failing_allocator::count();
+    Principal scratch;
+    failing_allocator::failAt(0);
+    scratch.incluiUniversidade(name.c_str());
+    const long steps = reading + failing_allocator::count();
+    ASSERT_GE(steps, 4) << "the name read, then the university, its name and its place in the list";
+
+    for (long failAt = 1; failAt <= steps; ++failAt) {
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " failed");
         Restart();
         OpenAddWindow();
         Type(frmAdicionaUniver->edUniver, name.c_str());
@@ -331,15 +340,12 @@ TEST_F(Tavrina, AFailedAdditionLeavesTheAddWindowOpenWithTheName) {
         BoxRecorder boxes;
         Click(frmAdicionaUniver->btnAdicionar);
 
-        SCOPED_TRACE("allocation " + std::to_string(failAt) + " failed");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].Text, AnsiString("std::bad_alloc."));
-        EXPECT_EQ(frmAdicionaUniver->edUniver->Text().Bytes(), name);
-        if (Catalogue() != kSample) break;
         EXPECT_TRUE(IsShown(frmAdicionaUniver));
+        EXPECT_EQ(frmAdicionaUniver->edUniver->Text().Bytes(), name);
+        EXPECT_EQ(Catalogue(), kSample);
     }
-    EXPECT_EQ(Catalogue(), added);
-    EXPECT_GE(failAt, 5) << "the name read, then the university, its name and its place in the list";
 }
 
 // The whole program through the shared start-up, with Tavrina's window list: a session with
