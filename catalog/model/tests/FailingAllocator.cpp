@@ -5,14 +5,18 @@
 
 namespace {
 long armedAt = 0;
+std::size_t armedSize = 0;
 long made = 0;
+long madeOfSize = 0;
 long outstanding = 0;
 }  // namespace
 
 namespace failing_allocator {
-void failAt(long n) {
+void failAt(long n, std::size_t size) {
     armedAt = n;
+    armedSize = size;
     made = 0;
+    madeOfSize = 0;
 }
 long count() { return made; }
 long live() { return outstanding; }
@@ -20,7 +24,8 @@ long live() { return outstanding; }
 
 void* operator new(std::size_t size) {
     ++made;
-    if (armedAt != 0 && made == armedAt) {
+    if (armedSize == 0 || size == armedSize) ++madeOfSize;
+    if (armedAt != 0 && madeOfSize == armedAt) {
         armedAt = 0;
         throw std::bad_alloc();
     }

@@ -293,15 +293,17 @@ TEST_F(Tavrina, APickWithNothingSelectedEmptiesTheDepartmentsFirst) {
     EXPECT_EQ(Departments(), Names{});
 }
 
-// Runs the handler bound to the event with its n-th allocation failing, and only there.
+// Runs the handler bound to the event with its n-th allocation of that size failing, and only
+// there.
 class FailingHandler : public TObject {
 public:
-    explicit FailingHandler(TNotifyEvent& slot) : bound_(slot) { slot = TNotifyEvent(this, &FailingHandler::Raised); }
-    long failAt = 0;
+    FailingHandler(TNotifyEvent& slot, long failAt, std::size_t size) : bound_(slot), failAt_(failAt), size_(size) {
+        slot = TNotifyEvent(this, &FailingHandler::Raised);
+    }
 
 private:
     void Raised(TObject* Sender) {
-        failing_allocator::failAt(failAt);
+        failing_allocator::failAt(failAt_, size_);
         try {
             bound_(Sender);
         } catch (...) {
@@ -311,41 +313,40 @@ private:
         failing_allocator::failAt(0);
     }
     TNotifyEvent bound_;
+    long failAt_;
+    std::size_t size_;
 };
 
-// Out of memory during the add window's press, at each allocation of its first two steps in
-// turn (reading the name, adding it), from a fresh start each time: the error is shown, the
-// window stays open with the name, and the catalogue is as it was.
+// Out of memory in the add window's press: its steps are reading the name, adding it to the
+// catalogue and closing the window, in that order. A name of 1000 bytes takes an allocation of
+// 1001 to read and another to keep in the catalogue; each of them fails in turn, from a fresh
+// start: the error is shown, the window stays open with the name, and the catalogue is as it
+// was.
 TEST_F(Tavrina, AFailedAdditionLeavesTheAddWindowOpenWithTheName) {
-    const std::string name = "Universidade de Sorbonne";  // long enough to need its own allocations
-    // How many allocations those steps make, counted on their own.
-    OpenAddWindow();
-    Type(frmAdicionaUniver->edUniver, name.c_str());
-    failing_allocator::failAt(0);
-    (void)frmAdicionaUniver->edUniver->Text();
-    const long reading = failing_allocator::count();
-    Principal scratch;
-    failing_allocator::failAt(0);
-    scratch.incluiUniversidade(name.c_str());
-    const long steps = reading + failing_allocator::count();
-    ASSERT_GE(steps, 4) << "the name read, then the university, its name and its place in the list";
-
-    for (long failAt = 1; failAt <= steps; ++failAt) {
-        SCOPED_TRACE("allocation " + std::to_string(failAt) + " failed");
+    const std::string name = "Universidade " + std::string(987, 'x');
+    ASSERT_EQ(name.size(), 1000u);
+    int failures = 0;
+    for (long failAt = 1;; ++failAt) {
+        ASSERT_LE(failAt, 10) << "the press never succeeded";
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " of 1001 bytes failed");
         Restart();
         OpenAddWindow();
-        Type(frmAdicionaUniver->edUniver, name.c_str());
-        FailingHandler press(frmAdicionaUniver->btnAdicionar->OnClick);
-        press.failAt = failAt;
+        Paste(frmAdicionaUniver->edUniver, name.c_str());
+        FailingHandler press(frmAdicionaUniver->btnAdicionar->OnClick, failAt, name.size() + 1);
         BoxRecorder boxes;
         Click(frmAdicionaUniver->btnAdicionar);
+        if (boxes.boxes.empty()) break;
 
+        ++failures;
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].Text, AnsiString("std::bad_alloc."));
         EXPECT_TRUE(IsShown(frmAdicionaUniver));
         EXPECT_EQ(frmAdicionaUniver->edUniver->Text().Bytes(), name);
         EXPECT_EQ(Catalogue(), kSample);
     }
+    EXPECT_GE(failures, 2) << "the name read, and its copy in the catalogue";
+    EXPECT_FALSE(IsShown(frmAdicionaUniver));
+    EXPECT_EQ(Catalogue().back(), name);
 }
 
 // The whole program through the shared start-up, with Tavrina's window list: a session with
