@@ -78,12 +78,11 @@ std::uint32_t ColorOf(TColor color);  // as it shows in an Image
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool Empty() const { return right <= left || bottom <= top; }
     friend bool operator==(const Box&, const Box&) = default;
 };
 void PrintTo(const Box& box, std::ostream* os);
 // The smallest box that holds every pixel of the image, within the given part of it, that is
-// not the background; empty when there is none.
+// not the background; Box{} when there is none.
 Box InkBounds(const Image& image, std::uint32_t background, std::optional<Box> within = std::nullopt);
 
 // Keeps an image that a check failed on, for a person to look at: in "failed/" beside the test
