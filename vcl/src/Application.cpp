@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ToolkitStart.h"
 #include "Widgets.h"
 #include "vcl/Resources.h"
 
@@ -78,7 +79,7 @@ TApplication::TApplication() : TComponent(nullptr) {
         toolkitArgv[0] = toolkitArg0.data();
         toolkitArgv[1] = toolkitNameOption;
         toolkitArgv[2] = toolkitName.data();
-        new QApplication(toolkitArgc, toolkitArgv);
+        vcl::detail::StartToolkit(toolkitArgc, toolkitArgv, title_.Bytes());
         // Never the display name: the toolkit would append it to every window's title.
         QApplication::setApplicationName(vcl::detail::ToQt(title_));
         ownsToolkit_ = true;

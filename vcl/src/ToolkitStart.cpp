@@ -1,0 +1,128 @@
+#include "ToolkitStart.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <cstdlib>
+#include <string>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+// When the toolkit cannot reach a window system it ends the process from inside its own
+// constructor, through its fatal-message path, and aborts. What it and the libraries below it
+// write on the way is held back while it starts: a start that fails ends here with one line
+// naming the cause, and status 1; a start that succeeds gets it all written after all.
+
+namespace vcl::detail {
+
+namespace {
+
+struct Held {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+
+std::vector<Held>* held = nullptr;
+std::string* failureTitle = nullptr;
+int realStderr = -1;
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool Mentions(const char* needle) {
+    for (const Held& m : *held) {
+        if (m.text.contains(QLatin1String(needle), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// What failed, and what to check; from the platform asked for and what the toolkit said.
+std::string Cause(const QString& fatal) {
+    const std::string platform = Env("QT_QPA_PLATFORM");
+    if (fatal.contains(QLatin1String("Could not find the Qt platform plugin")) ||
+        Mentions("Could not find the Qt platform plugin")) {
+        return "the window system platform '" + platform +
+               "' is not installed; check QT_QPA_PLATFORM (unset, the desktop's own is used) and that the Qt "
+               "platform plugins for it are installed (qt6-qpa-plugins, qt6-wayland)";
+    }
+    if (platform.rfind("wayland", 0) == 0 || Mentions("wl_display")) {
+        const std::string display = Env("WAYLAND_DISPLAY");
+        return "no Wayland compositor answered" + (display.empty() ? std::string() : " at '" + display + "'") +
+               "; check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or unset QT_QPA_PLATFORM";
+    }
+    const std::string display = Env("DISPLAY");
+    if (display.empty()) {
+        return "there is no display (DISPLAY is not set); check that it runs in a desktop session, with DISPLAY "
+               "or WAYLAND_DISPLAY set";
+    }
+    if (Mentions("could not connect to display")) {
+        return "the X display '" + display +
+               "' could not be opened or refused the connection; check DISPLAY, and XAUTHORITY or the display's "
+               "access control";
+    }
+    return "the window system could not be started (" + fatal.section('\n', 0, 0).toStdString() +
+           "); check DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM";
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        held->push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                         context.category ? context.category : "", context.line, text});
+        return;
+    }
+    // The toolkit aborts once this returns, so the program ends here, as a failed start does.
+    const std::string line = *failureTitle + ": cannot start: " + Cause(text) + "\n";
+    WriteAll(realStderr >= 0 ? realStderr : STDERR_FILENO, line.data(), line.size());
+    ::_exit(1);
+}
+
+}  // namespace
+
+void StartToolkit(int& argc, char** argv, const std::string& name) {
+    std::vector<Held> messages;
+    std::string title = name.empty() ? std::string(argv[0]) : name;
+    held = &messages;
+    failureTitle = &title;
+    // Libraries below the toolkit write to standard error directly: to a file meanwhile.
+    const int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
+    realStderr = kept >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    if (realStderr >= 0) ::dup2(kept, STDERR_FILENO);
+    const QtMessageHandler previous = qInstallMessageHandler(Hold);
+    new QApplication(argc, argv);
+    qInstallMessageHandler(previous);
+    held = nullptr;
+    failureTitle = nullptr;
+    if (realStderr >= 0) {
+        ::dup2(realStderr, STDERR_FILENO);
+        ::close(realStderr);
+        realStderr = -1;
+        char buffer[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(kept, buffer, sizeof buffer, at)) > 0; at += n) {
+            WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        }
+    }
+    if (kept >= 0) ::close(kept);
+    for (const Held& m : messages) {
+        const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
+                                         m.function.empty() ? nullptr : m.function.c_str(),
+                                         m.category.empty() ? nullptr : m.category.c_str());
+        if (previous) previous(m.type, context, m.text);
+    }
+}
+
+}  // namespace vcl::detail
