@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ToolkitStart.h"
+#include "WindowClass.h"
 #include "Widgets.h"
 #include "vcl/Resources.h"
 
@@ -57,9 +59,10 @@ std::string ExecutablePath() {
 }
 
 // The toolkit keeps argc and argv for as long as its application object lives. It gets the
-// executable's own path and nothing of the user's command line, and the title as the instance
-// name of the windows' class on X11 (the class itself follows the application name), so that
-// the desktop groups them under the program's entry, whatever the environment says.
+// title in place of the program's name and nothing of the user's command line, so that it
+// never falls back to the file name, not even for an empty title; and the title again as the
+// instance name of the windows' class on X11, so that the desktop groups them under the
+// program's entry, whatever the environment says.
 int toolkitArgc = 0;
 std::string toolkitArg0;
 char toolkitNameOption[] = "-name";
@@ -73,7 +76,7 @@ TApplication::TApplication() : TComponent(nullptr) {
     title_ = vcl::TitleFromFileName(exe);
     if (!QApplication::instance()) {
         // Set afresh each time: the toolkit takes out the options it understands.
-        toolkitArg0 = exe;
+        toolkitArg0 = title_.Bytes();
         toolkitName = title_.Bytes();
         toolkitArgc = 3;
         toolkitArgv[0] = toolkitArg0.data();
@@ -82,6 +85,7 @@ TApplication::TApplication() : TComponent(nullptr) {
         vcl::detail::StartToolkit(toolkitArgc, toolkitArgv, title_.Bytes());
         // Never the display name: the toolkit would append it to every window's title.
         QApplication::setApplicationName(vcl::detail::ToQt(title_));
+        vcl::detail::ClassWindowsByTitle(title_.Bytes());
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -194,5 +198,7 @@ void TApplication::Present(const MessageBoxRequest& base) {
                     QMessageBox::Ok, request.Owner ? vcl::detail::WidgetOf(request.Owner) : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

@@ -27,7 +27,7 @@ struct Held {
 };
 
 std::vector<Held>* held = nullptr;
-std::string* failureTitle = nullptr;
+std::string* linePrefix = nullptr;
 int realStderr = -1;
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -85,7 +85,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         return;
     }
     // The toolkit aborts once this returns, so the program ends here, as a failed start does.
-    const std::string line = *failureTitle + ": cannot start: " + Cause(text) + "\n";
+    const std::string line = *linePrefix + "cannot start: " + Cause(text) + "\n";
     WriteAll(realStderr >= 0 ? realStderr : STDERR_FILENO, line.data(), line.size());
     ::_exit(1);
 }
@@ -94,9 +94,9 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 void StartToolkit(int& argc, char** argv, const std::string& name) {
     std::vector<Held> messages;
-    std::string title = name.empty() ? std::string(argv[0]) : name;
+    std::string prefix = name.empty() ? std::string() : name + ": ";
     held = &messages;
-    failureTitle = &title;
+    linePrefix = &prefix;
     // Libraries below the toolkit write to standard error directly: to a file meanwhile.
     const int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
     realStderr = kept >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
@@ -105,7 +105,7 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
     new QApplication(argc, argv);
     qInstallMessageHandler(previous);
     held = nullptr;
-    failureTitle = nullptr;
+    linePrefix = nullptr;
     if (realStderr >= 0) {
         ::dup2(realStderr, STDERR_FILENO);
         ::close(realStderr);

@@ -295,6 +295,10 @@ void DismissNextBox(std::function<void(const ShownBox&)> seen) {
         shown.text = ShownText(box);
         shown.stopIcon = box->icon() == QMessageBox::Critical;
         for (QAbstractButton* b : box->buttons()) shown.buttons.push_back(b->text().remove('&').toStdString());
+        const Qt::WindowFlags flags = box->windowFlags();
+        shown.dialogFrame = (flags & Qt::WindowType_Mask) == Qt::Dialog && (flags & Qt::CustomizeWindowHint) &&
+                            (flags & Qt::WindowTitleHint) && (flags & Qt::WindowCloseButtonHint) &&
+                            !(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
         shown.modal = box->isModal();
         if (QWidget* owner = box->parentWidget()) shown.ownerCaption = owner->windowTitle().toStdString();
         seen(shown);

@@ -301,7 +301,7 @@ TEST(ShowException, TheBoxBelongsToTheActiveWindowOrToTheApplication) {
     EXPECT_EQ(boxes.boxes[1].Owner, form);
 }
 
-TEST(ShowException, TheRealBoxIsModalWithTheStopIconAndOkAlone) {
+TEST(ShowException, TheRealBoxIsAModalDialogWithTheStopIconAndOkAlone) {
     TApplication app;
     TProbeForm* form = nullptr;
     Application->CreateForm(form);
@@ -322,6 +322,7 @@ TEST(ShowException, TheRealBoxIsModalWithTheStopIconAndOkAlone) {
     EXPECT_EQ(seen[0].text, "Falhou.");
     EXPECT_TRUE(seen[0].stopIcon);
     EXPECT_EQ(seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(seen[0].dialogFrame);
     EXPECT_TRUE(seen[0].modal);
     EXPECT_EQ(seen[0].ownerCaption, "Probe");
     EXPECT_EQ(clicksWhileShown, 0);

@@ -109,6 +109,8 @@ struct ShownBox {
     std::string text;  // as it shows
     bool stopIcon = false;
     std::vector<std::string> buttons;
+    // A dialog window, asking the window manager for a title and a close box alone.
+    bool dialogFrame = false;
     bool modal = false;
     std::string ownerCaption;  // empty when it belongs to the application
 };
