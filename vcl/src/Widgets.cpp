@@ -280,6 +280,12 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
     if (index.isValid()) UserSelects(index.row());
 }
 
+bool ListWidget::event(QEvent* event) {
+    const bool handled = QListView::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) PaintFocusFrame(*this);
+    return handled;
+}
+
 void ListWidget::mouseMoveEvent(QMouseEvent*) {}
 void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 

@@ -98,6 +98,10 @@ public:
 
 class ListModel;
 
+// What a focused list box draws as its frame, so that the focus shows on it as on an edit box.
+QColor FocusOutline(const QPalette& palette);
+void PaintFocusFrame(QWidget& list);
+
 // A list box's view. Its entries are kept as the library's text and turned into the toolkit's
 // only for the rows on screen; added entries reach the view together, once control returns to
 // the event loop or input arrives, so a long run of additions costs one update, not one a row.
@@ -119,6 +123,7 @@ public:
     QRect ShowRow(int row);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

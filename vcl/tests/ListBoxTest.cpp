@@ -1,7 +1,13 @@
 // The list box: its entries, its selection, and the click event that only the user raises.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPalette>
+#include <QStyle>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -202,4 +208,81 @@ TEST_F(ListBox, ALongEntryIsShownByItsBeginningAndKeptWhole) {
     EXPECT_EQ(list->Items->Strings(0).Bytes(), entry);
     ClickItem(list, 0);
     EXPECT_EQ(list->ItemIndex(), 0);
+}
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// How far apart two colours are, channel by channel at most.
+int Distance(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+// The pixels of the list box's outer edge, all four sides, in the window's image.
+std::vector<std::uint32_t> Edge(const Image& image, const TListBox* list) {
+    std::vector<std::uint32_t> edge;
+    const int l = list->Left(), t = list->Top(), r = l + list->Width() - 1, b = t + list->Height() - 1;
+    for (int x = l + 3; x <= r - 3; ++x) edge.insert(edge.end(), {image.At(x, t), image.At(x, b)});
+    for (int y = t + 3; y <= b - 3; ++y) edge.insert(edge.end(), {image.At(l, y), image.At(r, y)});
+    return edge;
+}
+
+}  // namespace
+
+// The focus shows on the list box's whole frame, in the colour of a focused edit box's
+// outline, plainly apart from the frame unfocused and from the window around it; in a light
+// and in a dark palette, the window made in it, empty or with the focused entry selected.
+TEST_F(ListBox, ShowsTheFocusOnItsFrameInTheLightAndTheDarkPalette) {
+    const QPalette before = QApplication::palette();
+    const struct {
+        const char* name;
+        QPalette palette;
+    } palettes[] = {{"light", QApplication::style()->standardPalette()}, {"dark", DarkPalette()}};
+    form->Hide();
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        TProbeForm* window = nullptr;
+        Application->CreateForm(window);
+        window->Show();
+        TListBox* box = window->List1;
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(filled ? "an entry selected" : "empty");
+            if (filled) {
+                for (const char* entry : {"ZORVA", "Princeton"}) box->Items->Add(entry);
+                box->SetItemIndex(1);
+            }
+            Activate(window);
+            window->Edit1->SetFocus();
+            const Image unfocused = Render(window);
+            box->SetFocus();
+            ASSERT_EQ(FocusedControl(), box);
+            const Image focused = Render(window);
+
+            const std::uint32_t outline = vcl::detail::FocusOutline(palette).rgba();
+            const std::vector<std::uint32_t> ring = Edge(focused, box), plain = Edge(unfocused, box);
+            const auto off = std::count_if(ring.begin(), ring.end(), [outline](std::uint32_t p) { return p != outline; });
+            EXPECT_EQ(off, 0) << "pixels of the focused frame not in " << std::hex << outline << ", of " << std::dec
+                              << ring.size() << KeepImage(focused, name);
+            const auto close = std::count_if(plain.begin(), plain.end(), [outline](std::uint32_t p) { return Distance(p, outline) < 48; });
+            EXPECT_EQ(close, 0) << "pixels of the unfocused frame near the focus colour";
+            EXPECT_GE(Distance(unfocused.At(2, 150), outline), 48) << "against the window";
+        }
+    }
+    QApplication::setPalette(before);
 }
