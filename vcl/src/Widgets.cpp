@@ -1,4 +1,5 @@
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -177,12 +178,31 @@ ListWidget::ListWidget() : model_(new ListModel(this)) {
     setItemDelegate(new ItemHeightDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // One reaction to a change made in steps (clearing, then selecting).
+        if (outsideChangePosted_) return;
+        outsideChangePosted_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            outsideChangePosted_ = false;
+            SelectionChangedOutside();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ListWidget::SelectionChangedOutside() {
+    const int row = SelectedRow();
+    if (row == selected_) return;  // the list's own change, or none left
+    selected_ = row;
+    if (row >= 0) UserSelects(row);
 }
 
 int ListWidget::Count() const { return model_->Count(); }
 const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
 void ListWidget::Append(const AnsiString& text) { model_->Append(text); }
-void ListWidget::ClearEntries() { model_->Clear(); }
+void ListWidget::ClearEntries() {
+    model_->Clear();
+    selected_ = -1;
+}
 
 int ListWidget::SelectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
@@ -191,9 +211,11 @@ int ListWidget::SelectedRow() const {
 
 void ListWidget::SelectRow(int row) {
     if (row < 0 || row >= Count()) {
+        selected_ = -1;
         clearSelection();
         return;
     }
+    selected_ = row;
     model_->Publish();
     const QModelIndex index = model_->index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -213,7 +235,17 @@ void ListWidget::SetItemHeight(int height) {
 }
 
 void ListWidget::UserSelects(int row) {
+    const QModelIndex before = currentIndex();
+    const bool moves = row != selected_;
     SelectRow(row);
+    // The toolkit tells assistive technology of the entry that takes the focus only when the
+    // current entry changes; the first move in a list often lands on the entry the toolkit had
+    // already made current on its own, unselected, and would go unspoken.
+    if (moves && row >= 0 && currentIndex() == before && hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
     if (auto* list = static_cast<TListBox*>(control_)) Guarded(list, [list] { list->Click(); });
 }
 

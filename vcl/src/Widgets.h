@@ -5,7 +5,9 @@
 // control that is going away.
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -50,6 +52,11 @@ public:
     void Detach() noexcept { control_ = nullptr; }
     void Attach(TControl* control) noexcept { control_ = control; }
     TControl* Control() const noexcept { return control_; }
+
+    // For assistive technology: the label that names this control, and the controls that a
+    // label names.
+    QPointer<QWidget> labelledBy;
+    QList<QPointer<QWidget>> labelFor;
 
 protected:
     TControl* control_ = nullptr;
@@ -131,9 +138,14 @@ protected:
 
 private:
     void UserSelects(int row);
+    // A selection that came from elsewhere than the list's own input, such as assistive
+    // technology, is taken as the user's once the change is complete.
+    void SelectionChangedOutside();
     int FindPrefix(const QString& prefix) const;
 
     ListModel* model_;
+    int selected_ = -1;  // the selection as the list last made or took it
+    bool outsideChangePosted_ = false;
     int itemHeight_ = 13;
     QString typed_;
     QElapsedTimer lastTyped_;

@@ -1,6 +1,7 @@
 // The list box: its entries, its selection, and the click event that only the user raises.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPalette>
@@ -285,4 +286,40 @@ TEST_F(ListBox, ShowsTheFocusOnItsFrameInTheLightAndTheDarkPalette) {
         }
     }
     QApplication::setPalette(before);
+}
+
+// What assistive technology does to a list: the toggle action of an entry and the selection of
+// a row through the list's table, as a screen reader's user does them. Each selects the entry
+// and raises OnClick once, as a keyboard selection does; the entry already selected stays so
+// and raises nothing.
+TEST_F(ListBox, SelectingThroughAccessibilityRaisesClickAsTheKeyboardDoes) {
+    Fill({"ZORVA", "Princeton", "Cambridge"});
+    ProcessEvents();
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(Widget());
+    ASSERT_NE(access, nullptr);
+    ASSERT_EQ(access->childCount(), 3);
+
+    QAccessibleActionInterface* princeton = access->child(1)->actionInterface();
+    ASSERT_NE(princeton, nullptr);
+    ASSERT_TRUE(princeton->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    princeton->doAction(QAccessibleActionInterface::toggleAction());
+    ProcessEvents();
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(form->listClicks, std::vector<int>{1});
+
+    access->tableInterface()->selectRow(2);
+    ProcessEvents();
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
+
+    access->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ProcessEvents();
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
+
+    // The list's own changes stay its own: no click from ItemIndex or Clear.
+    list->SetItemIndex(0);
+    list->Items->Clear();
+    ProcessEvents();
+    EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
 }
