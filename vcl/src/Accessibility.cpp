@@ -53,6 +53,11 @@ void NameForAssistiveTechnology(TForm& form) {
         if (!dynamic_cast<TEdit*>(control) && !dynamic_cast<TListBox*>(control)) continue;
         const TLabel* heading = HeadingOf(WidgetOf(control)->geometry(), labels);
         WidgetOf(control)->setAccessibleName(ToQt(heading ? heading->Caption() : control->Name()));
+        // The label names the box through a relation too, both ways, as a buddy would.
+        if (heading) {
+            control->Peer()->labelledBy = WidgetOf(heading);
+            heading->Peer()->labelFor.append(WidgetOf(control));
+        }
     }
 }
 

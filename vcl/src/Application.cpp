@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AtSpi.h"
 #include "ToolkitStart.h"
 #include "WindowClass.h"
 #include "Widgets.h"
@@ -86,6 +87,7 @@ TApplication::TApplication() : TComponent(nullptr) {
         // Never the display name: the toolkit would append it to every window's title.
         QApplication::setApplicationName(vcl::detail::ToQt(title_));
         vcl::detail::ClassWindowsByTitle(title_.Bytes());
+        vcl::detail::ExtendAccessibilityBridge();
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
