@@ -88,6 +88,16 @@ wl_shot() {
     echo "$file"
 }
 
+# Asks again while the window is still shown, as x11.sh's e2e_close does.
 wl_close() {
-    [ "$(wl_command close "$1")" = ok ] || e2e_fail "no window '$1' to close"
+    local deadline=$((SECONDS + E2E_TIMEOUT)) asked
+    while _wl_shown "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "window '$1' did not close"
+        [ "$(wl_command close "$1")" = ok ] || break
+        asked=$SECONDS
+        while [ $((SECONDS - asked)) -lt 3 ] && _wl_shown "$1"; do sleep 0.1; done
+    done
+}
+_wl_shown() {
+    wl_command windows | awk -v t="$1" '{ sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "") } $0 == t { found = 1 } END { exit !found }'
 }
