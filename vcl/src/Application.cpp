@@ -107,7 +107,10 @@ TApplication::~TApplication() {
     // Windows go first, the last created first, while the toolkit is still there.
     DestroyComponents();
     Application = nullptr;
-    if (ownsToolkit_) delete QApplication::instance();
+    // On Wayland the toolkit (Qt 6.4) can deadlock in its own destruction, its display waiting
+    // for an event thread that waits for the display, and the program would never end; there it
+    // is left for the process's end to take down, as nothing of ours is left in it.
+    if (ownsToolkit_ && QGuiApplication::platformName() != QLatin1String("wayland")) delete QApplication::instance();
 }
 
 void TApplication::Initialize() {
