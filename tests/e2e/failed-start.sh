@@ -5,12 +5,12 @@
 #   failed-start.sh EXECUTABLE OUT_DIR
 source "$(dirname "$0")/x11.sh"
 program=$(basename "$1")
-E2E_OUT=$2
-rm -rf "$E2E_OUT"
-mkdir -p "$E2E_OUT"
-E2E_TMP=$(mktemp -d)
 refusing=""
-trap '[ -n "$refusing" ] && kill "$refusing" 2>/dev/null; rm -rf "$E2E_TMP"' EXIT
+stop_display() {
+    [ -n "$refusing" ] && kill "$refusing" 2>/dev/null
+    rm -rf "$E2E_TMP"
+}
+e2e_prepare "$2" stop_display
 
 # An X display that admits only the holders of its cookie; the cookie is for any display, as
 # the number is the server's choice.

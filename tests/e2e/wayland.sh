@@ -27,12 +27,7 @@ _wl_cleanup() {
 wl_begin() {
     command -v weston >/dev/null || e2e_fail "weston is not installed"
     [ -f "${E2E_WESTON_MODULE:-}" ] || e2e_fail "the weston module is not built (E2E_WESTON_MODULE)"
-    E2E_OUT=$1
-    rm -rf "$E2E_OUT"
-    mkdir -p "$E2E_OUT"
-    E2E_TMP=$(mktemp -d)
-    chmod 700 "$E2E_TMP"
-    trap _wl_cleanup EXIT
+    e2e_prepare "$1" _wl_cleanup
     mkdir "$E2E_TMP/control"
     export XDG_RUNTIME_DIR="$E2E_TMP"
     E2E_WESTON_CONTROL="$E2E_TMP/control" weston --backend=headless-backend.so --use-pixman \

@@ -75,16 +75,22 @@ e2e_until() {
 
 _e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-e2e_begin() {
-    for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert; do
-        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
-    done
+# e2e_prepare OUT_DIR CLEANUP: OUT_DIR emptied for the run's screenshots and logs, a private
+# E2E_TMP, and CLEANUP run at exit.
+e2e_prepare() {
     E2E_OUT=$1
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
     E2E_TMP=$(mktemp -d)
     chmod 700 "$E2E_TMP"
-    trap _e2e_cleanup EXIT
+    trap "$2" EXIT
+}
+
+e2e_begin() {
+    for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
+    done
+    e2e_prepare "$1" _e2e_cleanup
 
     # A few attempts, in case a display is not ready on a loaded machine.
     local attempt
