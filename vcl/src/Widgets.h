@@ -108,7 +108,7 @@ public:
 
     int Count() const;
     const AnsiString& Entry(int row) const;
-    void Append(const AnsiString& text);
+    void Append(AnsiString text);
     void ClearEntries();
 
     int SelectedRow() const;

@@ -203,3 +203,46 @@ TEST_F(ListBox, ALongEntryIsShownByItsBeginningAndKeptWhole) {
     ClickItem(list, 0);
     EXPECT_EQ(list->ItemIndex(), 0);
 }
+
+// A refill in one turn reaches the view as one change: it must end exactly as a list cleared
+// and then filled afresh does, whether or not the rows' number and ends stayed the same: the
+// new text on screen, and nothing selected.
+TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
+    auto entries = [](const std::string& middle, int count) {
+        std::vector<std::string> e{"first"};
+        for (int i = 1; i < count - 1; ++i) e.push_back(middle + std::to_string(i));
+        e.push_back("last");
+        return e;
+    };
+    const std::vector<std::string> before = entries("old ", 40);
+    const struct {
+        const char* what;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"same number, same ends, new middle", entries("new ", 40)},
+        {"same entries", before},
+        {"one more", entries("new ", 41)},
+        {"fewer", entries("new ", 3)},
+        {"another last entry, made wider", [&] { auto e = before; e.back() = "the last entry, far wider than before"; return e; }()},
+        {"another first entry", [&] { auto e = before; e.front() = "a new first entry, wider too"; return e; }()},
+        {"none", {}},
+    };
+    auto refill = [&](const std::vector<std::string>& after, bool oneTurn) {
+        list->Items->Clear();
+        Fill(before);
+        ProcessEvents();
+        ClickItem(list, 30);  // scrolls it down
+        list->Items->Clear();
+        if (!oneTurn) ProcessEvents();
+        Fill(after);
+        ProcessEvents();
+        return Render(form);
+    };
+    for (const auto& c : cases) {
+        const Image inOneTurn = refill(c.after, true);
+        EXPECT_EQ(list->ItemIndex(), -1) << c.what;
+        EXPECT_EQ(ItemsOf(list), c.after) << c.what;
+        const Image afresh = refill(c.after, false);
+        EXPECT_TRUE(inOneTurn.pixels == afresh.pixels) << c.what;
+    }
+}
