@@ -16,6 +16,14 @@ namespace {
 
 void ProcessEvents() { QApplication::processEvents(); }
 
+// Until the window shows what the handler changed: the toolkit lays a list out from the loop,
+// and a list laid out there paints its rows only on the loop's next pass. One pass alone would
+// leave a late layout's painting out of the figure.
+void UntilShown() {
+    ProcessEvents();
+    ProcessEvents();
+}
+
 // ---- building the windows ----
 
 void BuildForm1(benchmark::State& state) {
@@ -85,12 +93,13 @@ struct TavrinaQt {
     qtfloor::MainWindow window;
 };
 
-// "Iniciar" with the events it leaves behind, so that a list shown late pays inside the figure.
+// "Iniciar" until the list shows the universities, so that what the toolkit does late pays
+// inside the figure.
 void Iniciar(benchmark::State& state) {
     Tavrina t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         t.form->btnIniciar->Click();
-        ProcessEvents();
+        UntilShown();
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
@@ -101,7 +110,7 @@ void IniciarLean(benchmark::State& state) {
     TavrinaQt t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         t.window.btnIniciarClick();
-        ProcessEvents();
+        UntilShown();
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
