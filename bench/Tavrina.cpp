@@ -16,12 +16,12 @@ namespace {
 
 void ProcessEvents() { QApplication::processEvents(); }
 
-// Until the window shows what the handler changed: the toolkit lays a list out from the loop,
-// and a list laid out there paints its rows only on the loop's next pass. One pass alone would
-// leave a late layout's painting out of the figure.
+// Until the window shows what the handler changed: the toolkit tells a view of new rows, lays
+// them out and paints them on later passes of the loop, one after the other. One pass alone
+// would leave the painting of a late layout out of the figure; a pass with nothing to do costs
+// next to nothing.
 void UntilShown() {
-    ProcessEvents();
-    ProcessEvents();
+    for (int pass = 0; pass < 3; ++pass) ProcessEvents();
 }
 
 // ---- building the windows ----

@@ -1,4 +1,5 @@
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -119,7 +120,7 @@ public:
     // Far more than the widest row can show: a thousand characters at least.
     static constexpr std::size_t kShownBytes = 4096;
 
-    explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
+    explicit ListModel(ListWidget* view) : QAbstractListModel(view), view_(view) {}
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published_; }
     // Asked for every row on each layout: answered here, without the base class's round of
@@ -166,7 +167,8 @@ public:
         if (cleared_) {
             // The rows' places and sizes follow from their number and, the rows being of one
             // size, from the one row the view measures, at an end of the list: when none of
-            // them changed, the view keeps its layout and only repaints the new text.
+            // them changed, the view keeps its layout and only shows the new text. Told of
+            // changed data instead, the toolkit's list view would lay every row out again.
             const bool sameLayout = count == published_ && entries_.front() == firstKnown_ &&
                                     entries_.back() == lastKnown_;
             if (!sameLayout) beginResetModel();
@@ -177,7 +179,7 @@ public:
                 endResetModel();
                 return;
             }
-            emit dataChanged(index(0), index(count - 1), {Qt::DisplayRole});
+            view_->TextChanged(count);
         }
         if (published_ == count) return;
         beginInsertRows(QModelIndex(), published_, count - 1);
@@ -195,6 +197,7 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    ListWidget* view_;
     std::vector<AnsiString> entries_;
     bool cleared_ = false;  // since the view last heard; its rows' first and last entries then:
     AnsiString firstKnown_;
@@ -216,6 +219,18 @@ ListWidget::ListWidget() : model_(new ListModel(this)) {
 int ListWidget::Count() const { return model_->Count(); }
 const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
 void ListWidget::Append(AnsiString text) { model_->Append(std::move(text)); }
+void ListWidget::TextChanged(int rows) {
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(0);
+        event.setLastRow(rows - 1);
+        event.setFirstColumn(0);
+        event.setLastColumn(0);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void ListWidget::ClearEntries() {
     // Nothing selected or current, as in a new list, though the view hears of the clear later.
     selectionModel()->reset();

@@ -117,6 +117,9 @@ public:
     int ItemHeight() const noexcept { return itemHeight_; }
     // Scrolls the entry into view and answers where it shows, in the viewport.
     QRect ShowRow(int row);
+    // The rows' text changed, and nothing of their number or size: shows it anew, and tells
+    // assistive technology.
+    void TextChanged(int rows);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

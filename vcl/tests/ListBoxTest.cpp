@@ -1,6 +1,7 @@
 // The list box: its entries, its selection, and the click event that only the user raises.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <string>
 #include <vector>
@@ -206,7 +207,7 @@ TEST_F(ListBox, ALongEntryIsShownByItsBeginningAndKeptWhole) {
 
 // A refill in one turn reaches the view as one change: it must end exactly as a list cleared
 // and then filled afresh does, whether or not the rows' number and ends stayed the same: the
-// new text on screen, and nothing selected.
+// new text on screen, and nothing selected. The list paints again to show it.
 TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
     auto entries = [](const std::string& middle, int count) {
         std::vector<std::string> e{"first"};
@@ -227,22 +228,36 @@ TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
         {"another first entry", [&] { auto e = before; e.front() = "a new first entry, wider too"; return e; }()},
         {"none", {}},
     };
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    Widget()->viewport()->installEventFilter(&counter);
+    int paintsBeforeRender = 0;
     auto refill = [&](const std::vector<std::string>& after, bool oneTurn) {
         list->Items->Clear();
         Fill(before);
         ProcessEvents();
         ClickItem(list, 30);  // scrolls it down
+        ProcessEvents();
+        counter.paints = 0;
         list->Items->Clear();
         if (!oneTurn) ProcessEvents();
         Fill(after);
-        ProcessEvents();
+        for (int pass = 0; pass < 3; ++pass) ProcessEvents();  // told, laid out, painted
+        paintsBeforeRender = counter.paints;
         return Render(form);
     };
     for (const auto& c : cases) {
         const Image inOneTurn = refill(c.after, true);
+        EXPECT_GT(paintsBeforeRender, 0) << c.what;
         EXPECT_EQ(list->ItemIndex(), -1) << c.what;
         EXPECT_EQ(ItemsOf(list), c.after) << c.what;
         const Image afresh = refill(c.after, false);
         EXPECT_TRUE(inOneTurn.pixels == afresh.pixels) << c.what;
     }
+    Widget()->viewport()->removeEventFilter(&counter);
 }
