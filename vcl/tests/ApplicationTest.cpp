@@ -480,6 +480,7 @@ TEST(Icon, IsTheEmbeddedPngPixelForPixel) {
     ASSERT_TRUE(expected.loadFromData(resource->data, static_cast<int>(resource->size)));
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-              expected.convertToFormat(QImage::Format_ARGB32));
+    // A pixmap keeps its pixels premultiplied: compared so, nothing is rounded on either side.
+    EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
