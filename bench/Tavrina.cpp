@@ -2,7 +2,6 @@
 // and the catalogue at scale ("Iniciar" and a pick with many universities added, and the
 // memory each added university takes).
 #include <QApplication>
-#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,14 @@
 namespace {
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+// Until the window shows what the handler changed: the toolkit tells a view of new rows, lays
+// them out and paints them on later passes of the loop, one after the other. One pass alone
+// would leave the painting of a late layout out of the figure; a pass with nothing to do costs
+// next to nothing.
+void UntilShown() {
+    for (int pass = 0; pass < 3; ++pass) ProcessEvents();
+}
 
 // ---- building the windows ----
 
@@ -78,33 +85,32 @@ struct Tavrina {
 struct TavrinaQt {
     explicit TavrinaQt(int added) : window(none) {
         AddUniversities(*window.pPrincipal, added);
-        for (Universidade* u : window.pPrincipal->listaUniversidades) names << QString::fromStdString(u->getNome());
         window.show();
         ProcessEvents();
     }
     Principal* catalogue() { return window.pPrincipal; }
     qtfloor::AddWindow* none = nullptr;
     qtfloor::MainWindow window;
-    QStringList names;
 };
 
-// "Iniciar" with the events it leaves behind, so that a list shown late pays inside the figure.
+// "Iniciar" until the list shows the universities, so that what the toolkit does late pays
+// inside the figure.
 void Iniciar(benchmark::State& state) {
     Tavrina t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         t.form->btnIniciar->Click();
-        ProcessEvents();
+        UntilShown();
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
 
-// The floor: the same strings, already converted, put into the list widget in one call.
-void IniciarQt(benchmark::State& state) {
+// The lean floor: the Qt program's own handler, which walks the same catalogue with the same
+// two copies of each name and hands the list view's string model the whole list at once.
+void IniciarLean(benchmark::State& state) {
     TavrinaQt t(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        t.window.lstUniver->clear();
-        t.window.lstUniver->addItems(t.names);
-        ProcessEvents();
+        t.window.btnIniciarClick();
+        UntilShown();
     }
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
@@ -121,8 +127,38 @@ void Pick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
 
-// The floor: a plain linear scan for the same name over the same strings.
-void PickQt(benchmark::State& state) {
+// The same algorithm in plain C++: the picked name copied out, then the catalogue's list walked
+// to the first equal name, each name copied out by the getter and made text again from its
+// characters before the comparison. It walks the same catalogue as the handler, set up the same
+// way, so that both meet the same heap: the walk's speed depends on where the names lie.
+void PickPlain(benchmark::State& state) {
+    Tavrina t(static_cast<int>(state.range(0)));
+    t.form->btnIniciar->Click();
+    ProcessEvents();
+    Principal& catalogue = *t.catalogue();
+    const std::string picked = catalogue.listaUniversidades.back()->getNome();
+    std::vector<std::string> departments;
+    for (auto _ : state) {
+        departments.clear();
+        const std::string selecionada = picked;
+        Universidade* found = nullptr;
+        for (catalogue.itUniversidade = catalogue.listaUniversidades.begin();
+             catalogue.itUniversidade != catalogue.listaUniversidades.end(); ++catalogue.itUniversidade) {
+            std::string nome = (*catalogue.itUniversidade)->getNome();
+            if (std::string(nome.c_str()) == selecionada) {
+                found = *catalogue.itUniversidade;
+                break;
+            }
+        }
+        for (Departamento* d : found->departamentos) departments.push_back(d->getNome());
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
+}
+
+// What the data structure costs: a bare scan for the same name over contiguous strings, with
+// no copy at all. No list walk with copies can come near it.
+void PickScan(benchmark::State& state) {
     std::vector<std::string> names{"ZORVA", "Princeton", "Cambridge"};
     for (int i = 0; i < state.range(0); ++i) names.push_back(NameOf(i));
     const std::string wanted = names.back();
@@ -139,41 +175,16 @@ void PickQt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
 
-// Where a pick's time goes: the same walk over the catalogue, without any window, first with
-// the name copies alone and then turning each copy into the library's text as the handler does.
-void PickModelWalk(benchmark::State& state) {
-    Principal catalogue;
-    AddUniversities(catalogue, static_cast<int>(state.range(0)));
-    const std::string wanted = catalogue.listaUniversidades.back()->getNome();
-    for (auto _ : state) {
-        Universidade* found = nullptr;
-        for (catalogue.itUniversidade = catalogue.listaUniversidades.begin();
-             catalogue.itUniversidade != catalogue.listaUniversidades.end(); ++catalogue.itUniversidade) {
-            if ((*catalogue.itUniversidade)->getNome() == wanted) {
-                found = *catalogue.itUniversidade;
-                break;
-            }
-        }
-        benchmark::DoNotOptimize(found);
-    }
-}
-
-void PickModelWalkText(benchmark::State& state) {
-    Principal catalogue;
-    AddUniversities(catalogue, static_cast<int>(state.range(0)));
-    const AnsiString wanted = catalogue.listaUniversidades.back()->getNome().c_str();
-    for (auto _ : state) {
-        Universidade* found = nullptr;
-        for (catalogue.itUniversidade = catalogue.listaUniversidades.begin();
-             catalogue.itUniversidade != catalogue.listaUniversidades.end(); ++catalogue.itUniversidade) {
-            std::string nome = (*catalogue.itUniversidade)->getNome();
-            if (AnsiString(nome.c_str()) == wanted) {
-                found = *catalogue.itUniversidade;
-                break;
-            }
-        }
-        benchmark::DoNotOptimize(found);
-    }
+// The Qt program's own handler, which compares in the toolkit's text.
+void PickQt(benchmark::State& state) {
+    TavrinaQt t(static_cast<int>(state.range(0)));
+    t.window.btnIniciarClick();
+    ProcessEvents();
+    QAbstractItemModel* model = t.window.lstUniver->model();
+    t.window.lstUniver->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+    for (auto _ : state) t.window.lstUniverClick();
+    if (t.window.lstDepart->model()->rowCount() != 0) state.SkipWithError("the last university has no departments");
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 3));
 }
 
 // Heap bytes per added university: in the catalogue, and as an entry of the shown list.
@@ -198,13 +209,8 @@ void MemoryOurs(benchmark::State& state) {
     Memory<Tavrina>(state, [](Tavrina& t) { t.form->btnIniciar->Click(); });
 }
 
-void MemoryQt(benchmark::State& state) {
-    // The strings are made for the call and dropped after it: the list keeps its own.
-    Memory<TavrinaQt>(state, [](TavrinaQt& t) {
-        QStringList names;
-        for (Universidade* u : t.window.pPrincipal->listaUniversidades) names << QString::fromStdString(u->getNome());
-        t.window.lstUniver->addItems(names);
-    });
+void MemoryLean(benchmark::State& state) {
+    Memory<TavrinaQt>(state, [](TavrinaQt& t) { t.window.btnIniciarClick(); });
 }
 
 const int kScale = 100000;
@@ -216,13 +222,13 @@ BENCHMARK(BuildForm1Qt)->Name("build/Form1/qt")->UseManualTime()->MinWarmUpTime(
 BENCHMARK(BuildAddWindow)->Name("build/frmAdicionaUniver/ours")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
 BENCHMARK(BuildAddWindowQt)->Name("build/frmAdicionaUniver/qt")->UseManualTime()->MinWarmUpTime(0.2)->MinTime(1);
 
-BENCHMARK(Iniciar)->Name("iniciar/ours")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(IniciarQt)->Name("iniciar/qt")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Pick)->Name("pick/ours")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(PickQt)->Name("pick/qt")->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK(PickModelWalk)->Name("pick-part/model walk")->Arg(kScale)->Unit(benchmark::kMillisecond);
-BENCHMARK(PickModelWalkText)->Name("pick-part/model walk and text")->Arg(kScale)->Unit(benchmark::kMillisecond);
+#define GROWTH(f, name) BENCHMARK(f)->Name(name)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)
+GROWTH(Iniciar, "iniciar/ours");
+GROWTH(IniciarLean, "iniciar/lean");
+GROWTH(Pick, "pick/ours");
+GROWTH(PickPlain, "pick/plain");
+GROWTH(PickScan, "pick/scan");
+GROWTH(PickQt, "pick/qt");
 
 BENCHMARK(MemoryOurs)->Name("memory/ours")->Arg(kScale)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemoryQt)->Name("memory/qt")->Arg(kScale)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryLean)->Name("memory/lean")->Arg(kScale)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
-"""Runs every benchmark against its Qt floor, measured in the same run, and prints the figures.
+"""Runs every benchmark against its floor, measured in the same run, and prints the figures.
 
 usage: bench/run.py BUILD_DIR [--tables]   (./dev bench builds BUILD_DIR = build/bench first)
 
-With --tables, only prints the tables again from the figures of the last run.
+With --tables, only prints the tables and redraws the plot from the figures of the last run.
 
-1. The Google Benchmark executables (window building, the catalogue at scale, growth).
+1. The Google Benchmark executables: building each window, and "Iniciar" and a pick at scale,
+   each side by side with its floor, interleaved at random and repeated.
 2. Start-up of each whole program and of its floor under Xvfb: instructions from process start
-   until the main window has been shown and closed, counted by callgrind, and peak resident
-   memory. A preloaded library closes the first window once it has painted, in both.
+   until the main window has been shown and closed, counted by callgrind, and the peak resident
+   memory of that process alone (bench/startup/peakrss.c). A preloaded library closes the first
+   window once it has painted, in both.
 
-The tables go to standard output as Markdown, and to BUILD_DIR/bench-results.md.
+Every ratio is the median of paired runs (ours and the floor in the same round), with the range
+of those pairs as its spread. The tables go to standard output as Markdown and to
+BUILD_DIR/bench-results.md; the growth plot to docs/benchmarks/growth.svg.
 """
 
+import datetime
 import json
 import os
 import re
@@ -22,13 +27,20 @@ import subprocess
 import sys
 import tempfile
 
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PLOT = os.path.join(SOURCE, "docs", "benchmarks", "growth.svg")
 PROGRAMS = ["Tavrina", "Plosken", "Murdale"]
 BENCHES = ["bench_tavrina", "bench_plosken", "bench_murdale"]
+REPETITIONS = 7
 CALLGRIND_RUNS = 3
-RSS_RUNS = 5
+RSS_RUNS = 7
 RUN_TIMEOUT = 120  # seconds; a program that does not close itself by then is a failure
+SIZES = [1000, 10000, 100000, 1000000]
+SCALE = 100000
+SAMPLE = 3  # the universities every catalogue starts with
 
-TARGETS = {"build": 1.10, "instructions": 1.05, "rss": 1.05, "iniciar": 1.2, "pick": 1.5}
+TARGETS = {"build": 1.10, "instructions": 0.95, "rss": 1.00, "iniciar": 0.80, "pick": 1.05}
+WINDOWS = ["Form1", "frmAdicionaUniver", "frmDesenho", "Form1 (Murdale)"]
 
 
 def log(*args):
@@ -41,7 +53,7 @@ def run_benchmarks(build):
     for name in BENCHES:
         exe = os.path.join(build, "bench", name)
         log(f"== {name}")
-        subprocess.run([exe, "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+        subprocess.run([exe, f"--benchmark_repetitions={REPETITIONS}", "--benchmark_display_aggregates_only=true",
                         "--benchmark_enable_random_interleaving=true",
                         "--benchmark_out=" + json_of(build, name), "--benchmark_out_format=json"],
                        check=True, stdout=sys.stderr,
@@ -54,19 +66,26 @@ def json_of(build, name):
 
 
 def read_benchmarks(build):
-    """The median of each benchmark's repetitions, by name without Google Benchmark's suffixes."""
+    """Each benchmark's repetitions in seconds (or its counters), in the order they ran, by name
+    without Google Benchmark's suffixes."""
     results = {}
     for name in BENCHES:
         with open(json_of(build, name)) as f:
             for b in json.load(f)["benchmarks"]:
-                if b.get("aggregate_name") == "median":
-                    results[re.sub(r"/(manual_time|iterations:\d+|min_time:[\d.]+|min_warmup_time:[\d.]+)", "", b["run_name"])] = b
+                if b.get("run_type") != "iteration":
+                    continue
+                key = re.sub(r"/(manual_time|iterations:\d+|min_time:[\d.]+|min_warmup_time:[\d.]+)", "", b["run_name"])
+                results.setdefault(key, []).append(b)
     return results
 
 
 def seconds(b):
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
     return b["real_time"] * scale
+
+
+def times(bench, key):
+    return [seconds(b) for b in bench[key]]
 
 
 # ---- start-up ----
@@ -127,15 +146,11 @@ def instructions(exe, env, tmp):
     raise RuntimeError(f"no instruction count for {exe}")
 
 
-def peak_rss_kib(exe, env):
-    proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        _, status, usage = os.wait4(proc.pid, 0)
-    finally:
-        proc.returncode = 0
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{exe} ended with status {os.waitstatus_to_exitcode(status)}")
-    return usage.ru_maxrss
+def peak_rss_kib(build, exe, env, tmp):
+    out = os.path.join(tmp, "peakrss.out")
+    run_checked([os.path.join(build, "bench", "peakrss"), out, exe], env, exe)
+    with open(out) as f:
+        return int(f.read())
 
 
 def measure_startup(build):
@@ -156,16 +171,12 @@ def measure_startup(build):
                     counts[side].append(instructions(exe, env, tmp))
             for _ in range(RSS_RUNS):
                 for side, exe in sides.items():
-                    rss[side].append(peak_rss_kib(exe, env))
+                    rss[side].append(peak_rss_kib(build, exe, env, tmp))
             for side in sides:
-                results[(program, side)] = {
-                    "instructions": statistics.median(counts[side]),
-                    "instructions_spread": max(counts[side]) - min(counts[side]),
-                    "rss_kib": statistics.median(rss[side]),
-                }
+                results[f"{program}/{side}"] = {"instructions": counts[side], "rss_kib": rss[side]}
             log(f"== start-up {program}: " + ", ".join(
-                f"{side} {results[(program, side)]['instructions'] / 1e6:.2f} M instructions, "
-                f"{results[(program, side)]['rss_kib'] / 1024:.1f} MiB" for side in sides))
+                f"{side} {statistics.median(counts[side]) / 1e6:.2f} M instructions, "
+                f"{statistics.median(rss[side]) / 1024:.1f} MiB" for side in sides))
     return results
 
 
@@ -175,69 +186,116 @@ def verdict(ratio, target):
     return "met" if ratio <= target else "**missed**"
 
 
-def tables(bench, startup):
-    rows = []
+def paired(ours, floor):
+    """The median of the paired ratios, and their lowest and highest."""
+    ratios = [o / f for o, f in zip(ours, floor)]
+    return statistics.median(ratios), min(ratios), max(ratios)
 
-    def add(what, ours, qt, unit, target, fmt="{:.1f}"):
-        ratio = ours / qt
-        rows.append(f"| {what} | {fmt.format(ours)} {unit} | {fmt.format(qt)} {unit} | {ratio:.3f} | "
-                    f"≤ {target:.2f} {verdict(ratio, target)} |")
 
-    for window in ["Form1", "frmAdicionaUniver", "frmDesenho", "Form1 (Murdale)"]:
-        ours, qt = bench[f"build/{window}/ours"], bench[f"build/{window}/qt"]
-        add(f"build {window}", seconds(ours) * 1e6, seconds(qt) * 1e6, "µs", TARGETS["build"])
+def spread(values):
+    """How far the runs strayed from their median, as a percentage either way."""
+    m = statistics.median(values)
+    return max(abs(v - m) for v in values) / m * 100
+
+
+def row(what, ours, floor, floor_name, unit, scale, fmt, target, quiet):
+    ratio, low, high = paired(ours, floor)
+    return (f"| {what} | {fmt.format(statistics.median(ours) * scale)} {unit} ±{spread(ours):.0f}% | "
+            f"{floor_name}: {fmt.format(statistics.median(floor) * scale)} {unit} ±{spread(floor):.0f}% | "
+            f"**{ratio:.3f}** ({low:.3f}–{high:.3f}) | ≤ {target:.2f} {verdict(ratio, target)} | "
+            f"{'quiet machine only' if quiet else 'any machine'} |")
+
+
+def per_university(bench, key, n):
+    return statistics.median(times(bench, f"{key}/{n}")) / (n + SAMPLE)
+
+
+def tables(bench, startup, when, load):
+    rows = [f"Run of {when}, load average {load:.1f} at its start on {os.cpu_count()} cores. Ratios: the median "
+            f"of paired runs, with their lowest and highest; ± is the widest run's distance from the median "
+            f"({REPETITIONS} timed repetitions, {CALLGRIND_RUNS} callgrind runs, {RSS_RUNS} memory runs a side).",
+            "",
+            "| measure | ours | floor | ratio (range) | target | holds on |",
+            "|---|---|---|---|---|---|"]
+    for window in WINDOWS:
+        rows.append(row(f"build {window}", times(bench, f"build/{window}/ours"), times(bench, f"build/{window}/qt"),
+                        "by hand", "µs", 1e6, "{:.1f}", TARGETS["build"], True))
     for program in PROGRAMS:
-        ours, qt = startup[(program, "ours")], startup[(program, "qt")]
-        add(f"start-up {program}, instructions", ours["instructions"] / 1e6, qt["instructions"] / 1e6, "M",
-            TARGETS["instructions"], "{:.2f}")
+        ours, qt = startup[f"{program}/ours"], startup[f"{program}/qt"]
+        rows.append(row(f"start-up {program}, instructions", ours["instructions"], qt["instructions"],
+                        "Qt program", "M", 1e-6, "{:.2f}", TARGETS["instructions"], False))
     for program in PROGRAMS:
-        ours, qt = startup[(program, "ours")], startup[(program, "qt")]
-        add(f"start-up {program}, peak RSS", ours["rss_kib"] / 1024, qt["rss_kib"] / 1024, "MiB", TARGETS["rss"])
-    scale = 100000
-    add("\"Iniciar\", 10^5 added", seconds(bench[f"iniciar/ours/{scale}"]) * 1e3,
-        seconds(bench[f"iniciar/qt/{scale}"]) * 1e3, "ms", TARGETS["iniciar"], "{:.2f}")
-    add("pick of the last, 10^5 added", seconds(bench[f"pick/ours/{scale}"]) * 1e3,
-        seconds(bench[f"pick/qt/{scale}"]) * 1e3, "ms", TARGETS["pick"], "{:.3f}")
+        ours, qt = startup[f"{program}/ours"], startup[f"{program}/qt"]
+        rows.append(row(f"start-up {program}, peak RSS", ours["rss_kib"], qt["rss_kib"],
+                        "Qt program", "MiB", 1 / 1024, "{:.1f}", TARGETS["rss"], False))
+    rows.append(row("\"Iniciar\", 10^5 added", times(bench, f"iniciar/ours/{SCALE}"),
+                    times(bench, f"iniciar/lean/{SCALE}"), "lean QListView", "ms", 1e3, "{:.2f}",
+                    TARGETS["iniciar"], True))
+    rows.append(row("pick of the last, 10^5 added", times(bench, f"pick/ours/{SCALE}"),
+                    times(bench, f"pick/plain/{SCALE}"), "plain C++", "ms", 1e3, "{:.3f}", TARGETS["pick"], True))
 
-    mem_ours, mem_qt = bench[f"memory/ours/{scale}"], bench[f"memory/qt/{scale}"]
-    memory = [
-        "| heap bytes per added university | ours | Qt floor | ratio |",
-        "|---|---|---|---|",
-    ]
+    pick = ["| pick of the last, 10^5 added | time | ours against it |", "|---|---|---|"]
+    ours_pick = times(bench, f"pick/ours/{SCALE}")
+    for key, what in [("pick/ours", "ours: the handler, from the list box"),
+                      ("pick/plain", "the same algorithm in plain C++"),
+                      ("pick/qt", "the Qt program's handler, comparing in QString"),
+                      ("pick/scan", "the data structure's cost: a bare scan over vector<string>")]:
+        t = times(bench, f"{key}/{SCALE}")
+        pick.append(f"| {what} | {statistics.median(t) * 1e3:.3f} ms ±{spread(t):.0f}% | "
+                    f"{paired(ours_pick, t)[0]:.3f} |")
+
+    memory = ["| heap bytes per added university | ours | lean QListView | ratio |", "|---|---|---|---|"]
+    mem_ours, mem_lean = bench[f"memory/ours/{SCALE}"][0], bench[f"memory/lean/{SCALE}"][0]
     for counter, what in [("catalogue_bytes", "in the catalogue"), ("list_bytes", "as a listed entry"),
                           ("bytes", "together")]:
-        memory.append(f"| {what} | {mem_ours[counter]:.0f} | {mem_qt[counter]:.0f} | "
-                      f"{mem_ours[counter] / mem_qt[counter]:.3f} |")
+        memory.append(f"| {what} | {mem_ours[counter]:.0f} | {mem_lean[counter]:.0f} | "
+                      f"{mem_ours[counter] / mem_lean[counter]:.3f} |")
 
-    # The cost of each university added since the row before: constant when the growth is linear.
-    growth = [
-        "| universities added | \"Iniciar\" ours | per university more | floor | pick ours | per university more | floor |",
-        "|---|---|---|---|---|---|---|",
-    ]
-    sizes = [1000, 10000, 100000, 1000000]
-    previous = None
-    for n in sizes:
-        io, iq = seconds(bench[f"iniciar/ours/{n}"]), seconds(bench[f"iniciar/qt/{n}"])
-        po, pq = seconds(bench[f"pick/ours/{n}"]), seconds(bench[f"pick/qt/{n}"])
-        if previous:
-            pn, pio, ppo = previous
-            more_i = f"{(io - pio) / (n - pn) * 1e9:.0f} ns"
-            more_p = f"{(po - ppo) / (n - pn) * 1e9:.1f} ns"
-        else:
-            more_i = more_p = "–"
-        previous = (n, io, po)
-        growth.append(f"| {n:,} | {io * 1e3:.2f} ms | {more_i} | {iq * 1e3:.2f} ms | "
-                      f"{po * 1e3:.3f} ms | {more_p} | {pq * 1e3:.3f} ms |")
-    parts = ["| pick of the last, 10^5 added | time |", "|---|---|"]
-    for key, what in [("pick/qt/100000", "floor: a scan over std::string"),
-                      ("pick-part/model walk/100000", "the catalogue's walk, copying each name"),
-                      ("pick-part/model walk and text/100000", "the same, and each copy made the library's text"),
-                      ("pick/ours/100000", "the whole handler, from the list box")]:
-        parts.append(f"| {what} | {seconds(bench[key]) * 1e3:.3f} ms |")
+    growth = ["| universities added | \"Iniciar\" ours | lean QListView | ratio | pick ours | plain C++ | ratio | "
+              "Qt program | vector scan |",
+              "|---|---|---|---|---|---|---|---|---|"]
+    for n in SIZES:
+        i = {k: per_university(bench, f"iniciar/{k}", n) for k in ["ours", "lean"]}
+        p = {k: per_university(bench, f"pick/{k}", n) for k in ["ours", "plain", "qt", "scan"]}
+        growth.append(f"| {n:,} | {i['ours'] * 1e9:.0f} ns | {i['lean'] * 1e9:.0f} ns | {i['ours'] / i['lean']:.3f} | "
+                      f"{p['ours'] * 1e9:.1f} ns | {p['plain'] * 1e9:.1f} ns | {p['ours'] / p['plain']:.3f} | "
+                      f"{p['qt'] * 1e9:.1f} ns | {p['scan'] * 1e9:.2f} ns |")
 
-    out = ["| measure | ours | Qt floor | ratio | target |", "|---|---|---|---|---|", *rows, "",
-           *memory, "", *parts, "", *growth]
-    return "\n".join(out)
+    return "\n".join([*rows, "", *pick, "", *memory, "", "Cost per university:", "", *growth])
+
+
+def plot(bench, path):
+    """Cost per university against the number added, on log axes, for ours and each floor."""
+    try:
+        import matplotlib
+    except ImportError:
+        log("python3-matplotlib is missing: no plot drawn")
+        return
+    matplotlib.use("Agg")
+    matplotlib.rcParams["svg.hashsalt"] = "growth"  # the same file for the same figures
+    import matplotlib.pyplot as plt
+
+    fig, axes = plt.subplots(1, 2, figsize=(10, 4))
+    panels = [("\"Iniciar\": listing every university", "iniciar",
+               [("ours", "ours", "o-"), ("lean", "lean QListView + QStringListModel", "s--")]),
+              ("pick of the last university", "pick",
+               [("ours", "ours", "o-"), ("plain", "same algorithm, plain C++", "s--"),
+                ("qt", "the Qt program's handler", "^:"), ("scan", "vector<string> scan", "d-.")])]
+    for ax, (title, key, lines) in zip(axes, panels):
+        for side, label, style in lines:
+            ax.plot(SIZES, [per_university(bench, f"{key}/{side}", n) * 1e9 for n in SIZES], style, label=label)
+        ax.set_xscale("log")
+        ax.set_yscale("log")
+        ax.set_title(title)
+        ax.set_xlabel("universities added")
+        ax.set_ylabel("ns per university (median)")
+        ax.grid(True, which="both", alpha=0.3)
+        ax.legend(fontsize="small")
+    fig.tight_layout()
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    fig.savefig(path, metadata={"Date": None})
+    plt.close(fig)
+    log(f"== plot: {path}")
 
 
 def main():
@@ -248,18 +306,21 @@ def main():
     if len(sys.argv) == 3:
         bench = read_benchmarks(build)
         with open(saved) as f:
-            startup = {tuple(k.split("/")): v for k, v in json.load(f).items()}
+            run = json.load(f)
     else:
         for tool in ["valgrind", "Xvfb"]:
             if not shutil.which(tool):
                 sys.exit(f"{tool} is missing")
+        load = os.getloadavg()[0]
+        when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         bench = run_benchmarks(build)
-        startup = measure_startup(build)
+        run = {"when": when, "load": load, "startup": measure_startup(build)}
         with open(saved, "w") as f:
-            json.dump({"/".join(k): v for k, v in startup.items()}, f, indent=1)
-    text = tables(bench, startup)
+            json.dump(run, f, indent=1)
+    text = tables(bench, run["startup"], run["when"], run["load"])
     with open(os.path.join(build, "bench-results.md"), "w") as f:
         f.write(text + "\n")
+    plot(bench, PLOT)
     print(text)
 
 

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <limits>
 
@@ -73,11 +74,11 @@ QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height) {
     return edit;
 }
 
-QListWidget* NewList(QWidget* parent, int left, int top, int width, int height, int itemHeight) {
-    auto* list = new QListWidget(parent);
+QListView* NewList(QWidget* parent, int left, int top, int width, int height, int itemHeight) {
+    auto* list = new QListView(parent);
+    list->setModel(new QStringListModel(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    list->setSortingEnabled(false);
     list->setFocusPolicy(Qt::StrongFocus);
     list->setItemDelegate(new RowHeight(list, itemHeight));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -20,7 +20,7 @@ void LoadIcon();
 QLabel* NewLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption);
 QPushButton* NewButton(QWidget* parent, int left, int top, int width, int height, const QString& caption);
 QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height);
-// Single selection, unsorted, every row itemHeight pixels high.
-QListWidget* NewList(QWidget* parent, int left, int top, int width, int height, int itemHeight);
+// A lean list: a view on a string model, single selection, every row itemHeight pixels high.
+QListView* NewList(QWidget* parent, int left, int top, int width, int height, int itemHeight);
 
 }  // namespace qtfloor

@@ -42,25 +42,32 @@ MainWindow::MainWindow(AddWindow*& addWindow) : pPrincipal(nullptr), addWindow_(
     setTabOrder(btnIniciar, btnAdicionar);
     connect(btnIniciar, &QPushButton::clicked, this, &MainWindow::btnIniciarClick);
     connect(btnAdicionar, &QPushButton::clicked, this, &MainWindow::btnAdicionarClick);
-    connect(lstUniver, &QListWidget::currentRowChanged, this, &MainWindow::lstUniverClick);
+    connect(lstUniver->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::lstUniverClick);
     pPrincipal = new Principal;
 }
 
 MainWindow::~MainWindow() { delete pPrincipal; }
 
+namespace {
+QStringListModel* ModelOf(QListView* list) { return static_cast<QStringListModel*>(list->model()); }
+}  // namespace
+
+// Each name copied out of the catalogue, then into the list's own text, as the program does.
 void MainWindow::btnIniciarClick() {
-    lstUniver->clear();
+    QStringList nomes;
+    nomes.reserve(static_cast<qsizetype>(pPrincipal->listaUniversidades.size()));
     for (pPrincipal->itUniversidade = pPrincipal->listaUniversidades.begin();
          pPrincipal->itUniversidade != pPrincipal->listaUniversidades.end(); ++pPrincipal->itUniversidade) {
-        lstUniver->addItem(QString::fromUtf8((*pPrincipal->itUniversidade)->getNome().c_str()));
+        nomes.append(QString::fromUtf8((*pPrincipal->itUniversidade)->getNome().c_str()));
     }
+    ModelOf(lstUniver)->setStringList(nomes);
 }
 
 void MainWindow::lstUniverClick() {
-    lstDepart->clear();
-    QListWidgetItem* picked = lstUniver->currentItem();
-    if (!picked) return;
-    const QString nome = picked->text();
+    ModelOf(lstDepart)->setStringList({});
+    const QModelIndex picked = lstUniver->currentIndex();
+    if (!picked.isValid()) return;
+    const QString nome = picked.data().toString();
     Universidade* found = nullptr;
     for (pPrincipal->itUniversidade = pPrincipal->listaUniversidades.begin();
          pPrincipal->itUniversidade != pPrincipal->listaUniversidades.end(); ++pPrincipal->itUniversidade) {
@@ -70,10 +77,9 @@ void MainWindow::lstUniverClick() {
         }
     }
     if (!found) return;
-    const std::size_t count = found->departamentos.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        lstDepart->addItem(QString::fromUtf8(found->departamentos[i]->getNome().c_str()));
-    }
+    QStringList nomes;
+    for (Departamento* d : found->departamentos) nomes.append(QString::fromUtf8(d->getNome().c_str()));
+    ModelOf(lstDepart)->setStringList(nomes);
 }
 
 void MainWindow::btnAdicionarClick() {

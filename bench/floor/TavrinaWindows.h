@@ -5,8 +5,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QWidget>
 
 class Principal;
@@ -35,8 +36,8 @@ public:
     explicit MainWindow(AddWindow*& addWindow);
     ~MainWindow() override;
 
-    QListWidget* lstUniver;
-    QListWidget* lstDepart;
+    QListView* lstUniver;
+    QListView* lstDepart;
     QLabel* Label1;
     QLabel* Label2;
     QPushButton* btnIniciar;

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -53,6 +55,23 @@ AnsiString BoxText(const AnsiString& message) {
 
 namespace {
 
+// The application icon. A PNG goes straight to the toolkit's PNG reader: left to guess the
+// format, the toolkit would first load each of its image plugins and ask it.
+QPixmap DecodeIcon(const vcl::Resource& icon) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(icon.data), static_cast<qsizetype>(icon.size));
+    if (!bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        QPixmap pixmap;
+        pixmap.loadFromData(bytes);
+        return pixmap;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 std::string ExecutablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -95,16 +114,19 @@ TApplication::TApplication() : TComponent(nullptr) {
     // icon sharp instead of scaling that one.
     QIcon windowIcon;
     for (const char* name : {"MAINICON", "MAINICON16", "MAINICON24", "MAINICON48", "MAINICON64", "MAINICON128", "MAINICON256"}) {
-        QPixmap pixmap;
         const vcl::Resource* icon = vcl::FindResource(name);
-        if (icon && pixmap.loadFromData(icon->data, static_cast<uint>(icon->size))) windowIcon.addPixmap(pixmap);
+        if (!icon) continue;
+        const QPixmap pixmap = DecodeIcon(*icon);
+        if (!pixmap.isNull()) windowIcon.addPixmap(pixmap);
     }
     if (!windowIcon.isNull()) QApplication::setWindowIcon(windowIcon);
     Application = this;
 }
 
 TApplication::~TApplication() {
-    // Windows go first, the last created first, while the toolkit is still there.
+    // Windows go first, the last created first, while the toolkit is still there. Taking the
+    // toolkit apart afterwards costs some instructions, but leaving it to the process's end
+    // raised the peak memory of every program by half a megabyte.
     DestroyComponents();
     Application = nullptr;
     // On Wayland the toolkit (Qt 6.4) can deadlock in its own destruction, its display waiting

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "Widgets.h"
 
 using vcl::detail::FromQt;
@@ -76,6 +78,10 @@ public:
     }
     int Add(const AnsiString& text) override {
         list_->Append(text);
+        return list_->Count() - 1;
+    }
+    int Add(AnsiString&& text) override {
+        list_->Append(std::move(text));
         return list_->Count() - 1;
     }
     void Clear() override { list_->ClearEntries(); }

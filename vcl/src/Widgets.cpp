@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormAccess.h"
@@ -111,17 +112,25 @@ private:
 }  // namespace
 
 // The entries as the library's text. The view is told of added rows in one batch: rowCount
-// answers only the rows it has been told of, which are always a prefix of the entries.
+// answers only the rows it has been told of, which are always a prefix of the entries. A clear
+// reaches the view in the same batch, so that a refill is told once; until then its rows show
+// blank, as an empty list would.
 class ListModel : public QAbstractListModel {
 public:
     // Far more than the widest row can show: a thousand characters at least.
     static constexpr std::size_t kShownBytes = 4096;
 
-    explicit ListModel(QObject* parent) : QAbstractListModel(parent) {}
+    explicit ListModel(ListWidget* view) : QAbstractListModel(view), view_(view) {}
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : published_; }
+    // Asked for every row on each layout: answered here, without the base class's round of
+    // virtual calls to rowCount and columnCount.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override {
+        if (row < 0 || row >= published_ || column != 0 || parent.isValid()) return {};
+        return createIndex(row, column);
+    }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_ || cleared_) return {};
         // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
         // lays out every character on each paint: a second a row for an entry of a megabyte.
         const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
@@ -137,27 +146,41 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
     const AnsiString& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
 
-    void Append(const AnsiString& text) {
-        entries_.push_back(text);
-        if (!publishPosted_) {
-            publishPosted_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                publishPosted_ = false;
-                Publish();
-            }, Qt::QueuedConnection);
-        }
+    void Append(AnsiString text) {
+        entries_.push_back(std::move(text));
+        PostPublish();
     }
 
     void Clear() {
-        beginResetModel();
+        if (!cleared_ && published_ > 0) {
+            lastKnown_ = std::move(entries_[static_cast<std::size_t>(published_ - 1)]);
+            firstKnown_ = published_ > 1 ? std::move(entries_.front()) : lastKnown_;
+            cleared_ = true;
+            PostPublish();
+        }
         entries_.clear();
-        published_ = 0;
-        endResetModel();
     }
 
-    // Tells the view of every row added since it last heard.
+    // Tells the view of every change since it last heard.
     void Publish() {
         const int count = Count();
+        if (cleared_) {
+            // The rows' places and sizes follow from their number and, the rows being of one
+            // size, from the one row the view measures, at an end of the list: when none of
+            // them changed, the view keeps its layout and only shows the new text. Told of
+            // changed data instead, the toolkit's list view would lay every row out again.
+            const bool sameLayout = count == published_ && entries_.front() == firstKnown_ &&
+                                    entries_.back() == lastKnown_;
+            if (!sameLayout) beginResetModel();
+            cleared_ = false;
+            firstKnown_ = lastKnown_ = AnsiString();
+            if (!sameLayout) {
+                published_ = count;
+                endResetModel();
+                return;
+            }
+            view_->TextChanged(count);
+        }
         if (published_ == count) return;
         beginInsertRows(QModelIndex(), published_, count - 1);
         published_ = count;
@@ -165,7 +188,20 @@ public:
     }
 
 private:
+    void PostPublish() {
+        if (publishPosted_) return;
+        publishPosted_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            publishPosted_ = false;
+            Publish();
+        }, Qt::QueuedConnection);
+    }
+
+    ListWidget* view_;
     std::vector<AnsiString> entries_;
+    bool cleared_ = false;  // since the view last heard; its rows' first and last entries then:
+    AnsiString firstKnown_;
+    AnsiString lastKnown_;
     int published_ = 0;
     bool publishPosted_ = false;
 };
@@ -198,8 +234,22 @@ void ListWidget::SelectionChangedOutside() {
 
 int ListWidget::Count() const { return model_->Count(); }
 const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
-void ListWidget::Append(const AnsiString& text) { model_->Append(text); }
+void ListWidget::Append(AnsiString text) { model_->Append(std::move(text)); }
+void ListWidget::TextChanged(int rows) {
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(0);
+        event.setLastRow(rows - 1);
+        event.setFirstColumn(0);
+        event.setLastColumn(0);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void ListWidget::ClearEntries() {
+    // Nothing selected or current, as in a new list, though the view hears of the clear later.
+    selectionModel()->reset();
     model_->Clear();
     selected_ = -1;
 }

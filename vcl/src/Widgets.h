@@ -119,7 +119,7 @@ public:
 
     int Count() const;
     const AnsiString& Entry(int row) const;
-    void Append(const AnsiString& text);
+    void Append(AnsiString text);
     void ClearEntries();
 
     int SelectedRow() const;
@@ -128,6 +128,9 @@ public:
     int ItemHeight() const noexcept { return itemHeight_; }
     // Scrolls the entry into view and answers where it shows, in the viewport.
     QRect ShowRow(int row);
+    // The rows' text changed, and nothing of their number or size: shows it anew, and tells
+    // assistive technology.
+    void TextChanged(int rows);
 
 protected:
     bool event(QEvent* event) override;

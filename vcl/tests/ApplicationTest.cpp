@@ -2,6 +2,9 @@
 // exception boundary between the toolkit and our code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTimer>
 #include <new>
 #include <stdexcept>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "ProbeForm.h"
+#include "vcl/Resources.h"
 #include "vcl/Testing.h"
 
 using namespace vcl::testing;
@@ -466,4 +470,18 @@ TEST(Exit, WindowsAreDestroyedLastCreatedFirstEachWithItsOnDestroy) {
     }
     EXPECT_EQ(log, (std::vector<std::string>{"third with Go", "second with Go", "first with Go"}));
     EXPECT_EQ(Application, nullptr);
+}
+
+// The embedded icon, read straight as a PNG, is the application's window icon, whole.
+TEST(Icon, IsTheEmbeddedPngPixelForPixel) {
+    TApplication app;
+    const vcl::Resource* resource = vcl::FindResource("MAINICON");
+    ASSERT_NE(resource, nullptr);
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(resource->data, static_cast<int>(resource->size)));
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // A pixmap keeps its pixels premultiplied: compared so, nothing is rounded on either side.
+    EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

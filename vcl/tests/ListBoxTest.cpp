@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QPalette>
 #include <QStyle>
@@ -322,4 +323,61 @@ TEST_F(ListBox, SelectingThroughAccessibilityRaisesClickAsTheKeyboardDoes) {
     list->Items->Clear();
     ProcessEvents();
     EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
+}
+
+// A refill in one turn reaches the view as one change: it must end exactly as a list cleared
+// and then filled afresh does, whether or not the rows' number and ends stayed the same: the
+// new text on screen, and nothing selected. The list paints again to show it.
+TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
+    auto entries = [](const std::string& middle, int count) {
+        std::vector<std::string> e{"first"};
+        for (int i = 1; i < count - 1; ++i) e.push_back(middle + std::to_string(i));
+        e.push_back("last");
+        return e;
+    };
+    const std::vector<std::string> before = entries("old ", 40);
+    const struct {
+        const char* what;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"same number, same ends, new middle", entries("new ", 40)},
+        {"same entries", before},
+        {"one more", entries("new ", 41)},
+        {"fewer", entries("new ", 3)},
+        {"another last entry, made wider", [&] { auto e = before; e.back() = "the last entry, far wider than before"; return e; }()},
+        {"another first entry", [&] { auto e = before; e.front() = "a new first entry, wider too"; return e; }()},
+        {"none", {}},
+    };
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    Widget()->viewport()->installEventFilter(&counter);
+    int paintsBeforeRender = 0;
+    auto refill = [&](const std::vector<std::string>& after, bool oneTurn) {
+        list->Items->Clear();
+        Fill(before);
+        ProcessEvents();
+        ClickItem(list, 30);  // scrolls it down
+        ProcessEvents();
+        counter.paints = 0;
+        list->Items->Clear();
+        if (!oneTurn) ProcessEvents();
+        Fill(after);
+        for (int pass = 0; pass < 3; ++pass) ProcessEvents();  // told, laid out, painted
+        paintsBeforeRender = counter.paints;
+        return Render(form);
+    };
+    for (const auto& c : cases) {
+        const Image inOneTurn = refill(c.after, true);
+        EXPECT_GT(paintsBeforeRender, 0) << c.what;
+        EXPECT_EQ(list->ItemIndex(), -1) << c.what;
+        EXPECT_EQ(ItemsOf(list), c.after) << c.what;
+        const Image afresh = refill(c.after, false);
+        EXPECT_TRUE(inOneTurn.pixels == afresh.pixels) << c.what;
+    }
+    Widget()->viewport()->removeEventFilter(&counter);
 }

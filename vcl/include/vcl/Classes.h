@@ -63,6 +63,8 @@ public:
     // The entry at index; an index outside the list raises EListError.
     virtual AnsiString Strings(int index) const = 0;
     virtual int Add(const AnsiString& text) = 0;
+    // A temporary's bytes move into the list rather than being copied once more.
+    virtual int Add(AnsiString&& text) { return Add(static_cast<const AnsiString&>(text)); }
     virtual void Clear() = 0;
 
 protected:
