@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "EditWidget.h"
 #include "Widgets.h"
 
 using vcl::detail::FromQt;
@@ -62,7 +63,7 @@ void TButton::Click() {
 
 TEdit::TEdit(TComponent* Owner) : TControl(Owner, new vcl::detail::EditWidget) {}
 
-void TEdit::Clear() { static_cast<vcl::detail::EditWidget*>(WidgetOf(this))->clear(); }
+void TEdit::Clear() { static_cast<vcl::detail::EditWidget*>(WidgetOf(this))->Clear(); }
 
 // ---- TListBox ----
 

@@ -90,11 +90,6 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-EditWidget::EditWidget() {
-    setMaxLength(std::numeric_limits<int>::max());
-    setFocusPolicy(Qt::StrongFocus);
-}
-
 namespace {
 // Every row the same height: the list box's item height.
 class ItemHeightDelegate : public QStyledItemDelegate {
@@ -134,8 +129,10 @@ public:
         // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
         // lays out every character on each paint: a second a row for an entry of a megabyte.
         const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
+        // Cut before a character that the limit would split: a UTF-8 character is at most four
+        // bytes, so at most three steps back; bytes that are no text are cut where they fall.
         std::size_t shown = std::min(bytes.size(), kShownBytes);
-        while (shown < bytes.size() && (static_cast<unsigned char>(bytes[shown]) & 0xC0) == 0x80) --shown;
+        for (int back = 0; back < 3 && shown < bytes.size() && (static_cast<unsigned char>(bytes[shown]) & 0xC0) == 0x80; ++back) --shown;
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(shown));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QString>
@@ -93,14 +92,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-};
-
-class EditWidget : public QLineEdit, public ControlWidget {
-public:
-    EditWidget();
-    QWidget* AsWidget() override { return this; }
-    QString Text() const override { return text(); }
-    void SetText(const QString& text) override { setText(text); }
 };
 
 class ListModel;

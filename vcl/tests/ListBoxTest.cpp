@@ -323,6 +323,30 @@ TEST_F(ListBox, SelectingThroughAccessibilityRaisesClickAsTheKeyboardDoes) {
     list->Items->Clear();
     ProcessEvents();
     EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
+// The bound holds for any bytes: invalid UTF-8, continuation bytes alone, zero bytes.
+TEST_F(ListBox, WhatARowShowsIsBoundedForAnyBytes) {
+    struct Case {
+        const char* what;
+        std::string entry;
+        qsizetype shown;  // characters the row shows
+    };
+    const Case cases[] = {
+        {"ASCII", std::string(5000, 'a'), 4096},
+        {"continuation bytes only", std::string(5000, '\x80'), 4093},
+        {"zero bytes", std::string(5000, '\0'), 4096},
+        {"two-byte characters", [] { std::string s; while (s.size() < 5000) s += "\xC3\xA9"; return s; }(), 2048},
+        {"a four-byte character across the limit", std::string(4094, 'a') + "\xF0\x9F\x8E\x93" + "b", 4094},
+        {"bytes that are no UTF-8", std::string(4095, 'a') + std::string(2000, '\xFF'), 4096},
+    };
+    for (const Case& c : cases) list->Items->Add(AnsiString(c.entry.data(), c.entry.size()));
+    ProcessEvents();
+    const QAbstractItemModel* model = Widget()->model();
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        const QString shown = model->data(model->index(row, 0)).toString();
+        EXPECT_EQ(shown.size(), c.shown) << c.what;
+        EXPECT_TRUE(list->Items->Strings(row).Bytes() == c.entry) << c.what << ": kept whole";
+    }
 }
 
 // A refill in one turn reaches the view as one change: it must end exactly as a list cleared

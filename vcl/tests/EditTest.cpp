@@ -1,0 +1,318 @@
+// The edit box against the toolkit's line edit: the same text, cursor, selection, clipboard
+// and pixels, whether it holds its text whole or only a window of it.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EditWidget.h"
+#include "vcl/Testing.h"
+
+using vcl::detail::EditWidget;
+
+namespace {
+
+// Right-to-left and mixed-direction words, CJK, combining marks and emoji sequences (a family
+// joined by zero-width joiners, a flag, a skin tone), with words shorter than any window margin.
+const QString kUnit = QString::fromUtf8(
+    "Universidade \xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA 2024 "
+    "\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6 Cafe\xCC\x81 "
+    "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x87\xA7\xF0\x9F\x87\xB7 "
+    "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD (\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 abc) ");
+
+QString Repeated(qsizetype length) {
+    QString text;
+    while (text.size() < length) text += kUnit;
+    return text;
+}
+
+// Small limits, so that a text of a few thousand characters crosses many window edges.
+constexpr EditWidget::Limits kSmall{256, 64, 16};
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int times = 1;
+    const char* typed = nullptr;  // a character typed instead of the key
+};
+
+void Send(QWidget* w, const Key& k) {
+    for (int i = 0; i < k.times; ++i) {
+        if (k.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(k.typed));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8(k.typed));
+            QApplication::sendEvent(w, &release);
+        } else {
+            QTest::keyClick(w, k.key, k.modifiers);
+        }
+    }
+}
+
+struct State {
+    QString text;
+    qsizetype cursor;
+    qsizetype anchor;
+    friend bool operator==(const State&, const State&) = default;
+};
+
+State Of(const QLineEdit& e) {
+    const qsizetype c = e.cursorPosition();
+    qsizetype a = c;
+    if (e.hasSelectedText()) a = c == e.selectionStart() ? e.selectionEnd() : e.selectionStart();
+    return {e.text(), c, a};
+}
+
+State Of(const EditWidget& e) { return {e.Text(), e.CursorAt(), e.AnchorAt()}; }
+
+void PrintTo(const State& s, std::ostream* os) {
+    *os << "length " << s.text.size() << ", cursor " << s.cursor << ", anchor " << s.anchor;
+}
+
+constexpr auto Shift = Qt::ShiftModifier;
+constexpr auto Ctrl = Qt::ControlModifier;
+
+// Each script starts where its case puts the cursor; the state is compared after every key.
+const std::vector<std::vector<Key>> kScripts = {
+    // by character and by word, across many windows, both ways
+    {{Qt::Key_Right, {}, 150}, {Qt::Key_Left, {}, 200}, {Qt::Key_Right, Ctrl, 40}, {Qt::Key_Left, Ctrl, 50}},
+    // selecting by character and word, then collapsing to either end of it
+    {{Qt::Key_Right, Shift, 90}, {Qt::Key_Left, {}}, {Qt::Key_Left, Shift | Ctrl, 25}, {Qt::Key_Right, {}},
+     {Qt::Key_Right, Shift | Ctrl, 20}, {Qt::Key_Left, Shift, 150}},
+    // Home and End, with and without Shift, and editing a selection that reaches past the window
+    {{Qt::Key_Home, Shift}, {Qt::Key_End, {}}, {Qt::Key_Home, {}}, {Qt::Key_End, Shift}, {Qt::Key_Left, Shift, 3},
+     {Qt::Key_Home, {}}, {Qt::Key_Right, {}, 100}, {Qt::Key_End, Shift}, {Qt::Key_unknown, {}, 1, "x"},
+     {Qt::Key_Home, Shift}, {Qt::Key_Backspace, {}}},
+    // deleting: Backspace removes a code point, Delete a whole character as a person sees it
+    {{Qt::Key_Backspace, {}, 60}, {Qt::Key_Delete, {}, 60}, {Qt::Key_Right, {}, 70}, {Qt::Key_Backspace, Ctrl, 5},
+     {Qt::Key_Delete, Ctrl, 5}, {Qt::Key_unknown, {}, 40, "\xC3\xA7"}},
+    // the whole text: select all, copy, paste, cut, delete
+    {{Qt::Key_A, Ctrl}, {Qt::Key_C, Ctrl}, {Qt::Key_Right, {}}, {Qt::Key_V, Ctrl}, {Qt::Key_Home, {}},
+     {Qt::Key_Right, Shift, 30}, {Qt::Key_X, Ctrl}, {Qt::Key_End, {}}, {Qt::Key_V, Ctrl, 2}, {Qt::Key_A, Ctrl},
+     {Qt::Key_Delete, {}}, {Qt::Key_V, Ctrl}},
+};
+
+// On a megabyte the toolkit takes half a second for each key that changes the selection.
+const std::vector<std::vector<Key>> kMegabyteScripts = {
+    {{Qt::Key_Right, {}, 20}, {Qt::Key_Right, Ctrl, 10}, {Qt::Key_Left, {}, 5}, {Qt::Key_Left, Ctrl, 3},
+     {Qt::Key_Right, Shift, 2}, {Qt::Key_Right, Shift | Ctrl, 2}, {Qt::Key_C, Ctrl}, {Qt::Key_Left, {}},
+     {Qt::Key_End, {}}, {Qt::Key_Left, Shift, 2}, {Qt::Key_C, Ctrl}, {Qt::Key_Home, {}}, {Qt::Key_Right, Ctrl, 3}},
+};
+
+struct Start {
+    const char* name;
+    qsizetype at;  // -1: the end
+};
+
+class EditBox : public ::testing::Test {
+protected:
+    // The same keys to the toolkit's line edit holding the whole text, and to the box.
+    void Compare(const QString& text, EditWidget::Limits limits, const std::vector<Start>& starts,
+                 const std::vector<std::vector<Key>>& scripts = kScripts) {
+        QClipboard* clipboard = QApplication::clipboard();
+        for (const Start& start : starts) {
+            for (std::size_t s = 0; s < scripts.size(); ++s) {
+                QLineEdit reference;
+                reference.setMaxLength(std::numeric_limits<int>::max());
+                EditWidget edit;
+                edit.SetLimits(limits);
+                reference.setText(text);
+                edit.SetText(text);
+                const qsizetype at = start.at < 0 ? text.size() : start.at;
+                reference.setCursorPosition(static_cast<int>(at));
+                edit.Select(at, at);
+                clipboard->clear();
+                int step = 0;
+                for (const Key& key : scripts[s]) {
+                    ++step;
+                    Send(&reference, key);
+                    const QString copied = clipboard->text();
+                    Send(&edit, key);
+                    ASSERT_EQ(Of(edit), Of(reference)) << start.name << ", script " << s << ", step " << step;
+                    ASSERT_TRUE(clipboard->text() == copied) << start.name << ", script " << s << ", step " << step;
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(EditBox, WindowedMovesSelectsAndEditsAsTheToolkitsLineEdit) {
+    const QString text = Repeated(1200);
+    Compare(text, kSmall, {{"start", 0}, {"middle", 601}, {"end", -1}});
+}
+
+TEST_F(EditBox, AMegabyteMovesSelectsAndCopiesAsTheToolkitsLineEdit) {
+    // The real limits, on a megabyte of UTF-8, mostly Latin so that the toolkit's line edit,
+    // holding it whole as the reference, answers each key within a second.
+    QString latin;
+    for (int i = 0; i < 40; ++i) latin += QStringLiteral("Universidade de Sao Paulo ");
+    QString text;
+    while (text.toUtf8().size() < 1024 * 1024) text += latin + kUnit;
+    Compare(text, EditWidget::Limits{}, {{"middle", text.size() / 2 + 1}}, kMegabyteScripts);
+}
+
+TEST_F(EditBox, ClipboardGetsTheWholeSelection) {
+    EditWidget edit;
+    edit.SetLimits(kSmall);
+    const QString text = Repeated(3000);
+    edit.SetText(text);
+    ASSERT_TRUE(edit.Windowed());
+    struct Case {
+        qsizetype anchor, cursor;
+    };
+    for (const Case& c : {Case{0, 3000}, Case{10, 2990}, Case{2990, 10}, Case{1500, 1600}}) {
+        edit.Select(c.anchor, c.cursor);
+        QTest::keyClick(&edit, Qt::Key_C, Ctrl);
+        const qsizetype from = std::min(c.anchor, c.cursor);
+        EXPECT_EQ(QApplication::clipboard()->text(), text.mid(from, std::abs(c.cursor - c.anchor)))
+            << c.anchor << ".." << c.cursor;
+    }
+}
+
+TEST_F(EditBox, HandsTheToolkitOnlyAWindowAndKeepsEveryCodeUnit) {
+    // Text that is no valid UTF-16 either: lone surrogates and zero characters.
+    QString text = Repeated(200 * 1024);
+    text[1000] = QChar(0xD800);
+    text[70000] = QChar(0xDC00);
+    text[100000] = QChar(0);
+    EditWidget edit;
+    edit.SetText(text);
+    EXPECT_TRUE(edit.Windowed());
+    const qsizetype bound = 2 * (EditWidget::Limits{}.half + EditWidget::Limits{}.margin);
+    EXPECT_LE(edit.QLineEdit::text().size(), bound);
+    for (qsizetype at : {qsizetype{0}, qsizetype{1000}, qsizetype{70001}, qsizetype{100000}, text.size()}) {
+        edit.Select(at, at);
+        EXPECT_LE(edit.QLineEdit::text().size(), bound);
+        EXPECT_EQ(edit.Text(), text);
+        EXPECT_EQ(edit.CursorAt(), at);
+    }
+    // A cluster far longer than a window: a base with a hundred thousand combining marks.
+    const QString cluster = QLatin1Char('a') + QString(100000, QChar(0x0301));
+    edit.SetText(cluster);
+    edit.Select(50000, 50000);
+    EXPECT_EQ(edit.Text(), cluster);
+    EXPECT_LE(edit.QLineEdit::text().size(), bound);
+    edit.SetText(QString());
+    EXPECT_FALSE(edit.Windowed());
+    EXPECT_EQ(edit.Length(), 0);
+}
+
+namespace {
+
+QImage Pixels(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The same glyphs in the same places, to under a pixel. A window starts at another fraction
+// of a pixel than the whole line does, so its antialiased edges differ; blurred over 3x3
+// pixels they agree. The mean difference, in grey levels, is 2 to 6 for a window and 12 or
+// more for the whole line moved by one pixel.
+double BlurredDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    const int w = a.width();
+    const int h = a.height();
+    const auto blurred = [&](const QImage& img, int x, int y) {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) sum += qGray(img.pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1)));
+        }
+        return sum / 9.0;
+    };
+    double total = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) total += std::abs(blurred(a, x, y) - blurred(b, x, y));
+    }
+    return total / (w * h);
+}
+
+}  // namespace
+
+// Up to the length the toolkit lays out whole, the box is its line edit, to the pixel; beyond
+// it, the window shows what the whole line shows at that place. Both are drawn unfocused, so
+// that no cursor blinks.
+TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
+    struct Case {
+        qsizetype length;
+        qsizetype anchor, cursor;  // -1: the end
+    };
+    const Case cases[] = {
+        {70, -1, -1},     {70, 0, 0},           {70, 10, 30},           {1024, -1, -1},  {4000, 500, 520},
+        {4000, 3000, 3000}, {60000, -1, -1},    {60000, 0, 0},          {60000, 0, 30000}, {60000, 30000, 30000},
+        {200000, -1, -1}, {200000, 150000, 99990},
+    };
+    for (const Case& c : cases) {
+        const QString text = Repeated(c.length).left(c.length);
+        const auto at = [&](qsizetype p) { return p < 0 ? text.size() : p; };
+        QLineEdit reference;
+        reference.setMaxLength(std::numeric_limits<int>::max());
+        EditWidget edit;
+        for (QLineEdit* e : {&reference, static_cast<QLineEdit*>(&edit)}) e->resize(300, 24);
+        reference.setText(text);
+        edit.SetText(text);
+        const int anchor = static_cast<int>(at(c.anchor));
+        const int cursor = static_cast<int>(at(c.cursor));
+        if (anchor == cursor) {
+            reference.setCursorPosition(cursor);
+        } else {
+            reference.setSelection(anchor, cursor - anchor);
+        }
+        edit.Select(anchor, cursor);
+        EXPECT_EQ(edit.Windowed(), c.length > EditWidget::Limits{}.whole);
+        // The toolkit's own pixels, unchanged, while it holds the whole text.
+        const QImage expected = Pixels(reference);
+        const QImage shown = Pixels(edit);
+        const bool windowed = c.length > EditWidget::Limits{}.whole;
+        if (windowed ? BlurredDifference(shown, expected) > 8 : shown != expected) {
+            const std::string name = "edit-" + std::to_string(c.length) + "-" + std::to_string(anchor) + "-" +
+                                     std::to_string(cursor);
+            std::error_code ignored;
+            std::filesystem::create_directories(VCL_FAILED_IMAGES, ignored);
+            expected.save(QString::fromStdString(std::string(VCL_FAILED_IMAGES) + "/" + name + "-expected.png"));
+            shown.save(QString::fromStdString(std::string(VCL_FAILED_IMAGES) + "/" + name + "-shown.png"));
+            ADD_FAILURE() << "length " << c.length << ", selection " << anchor << ".." << cursor
+                          << " differs; images in " << VCL_FAILED_IMAGES;
+        }
+    }
+}
+
+TEST_F(EditBox, AssistiveTechnologyReadsAndEditsTheWholeText) {
+    EditWidget edit;
+    edit.SetLimits(kSmall);
+    const QString text = Repeated(3000);
+    edit.SetText(text);
+    edit.Select(2900, 2950);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* t = iface->textInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->characterCount(), text.size());
+    EXPECT_EQ(t->cursorPosition(), 2950);
+    int start = 0, end = 0;
+    t->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(2900, 2950));
+    EXPECT_EQ(t->text(10, 400), text.mid(10, 390));
+    EXPECT_EQ(iface->text(QAccessible::Value), text);
+
+    // A word far from the window, found with the toolkit's rules.
+    const QString word = t->textAtOffset(kUnit.size() + 2, QAccessible::WordBoundary, &start, &end);
+    EXPECT_EQ(word, QStringLiteral("Universidade"));
+    EXPECT_EQ(start, kUnit.size());
+
+    t->setSelection(0, 5, 2990);
+    EXPECT_EQ(edit.AnchorAt(), 5);
+    EXPECT_EQ(edit.CursorAt(), 2990);
+    QAccessibleEditableTextInterface* e = iface->editableTextInterface();
+    ASSERT_NE(e, nullptr);
+    e->insertText(0, QStringLiteral(">>"));
+    e->deleteText(text.size(), text.size() + 2);
+    EXPECT_EQ(edit.Text(), QStringLiteral(">>") + text.left(text.size() - 2));
+}
