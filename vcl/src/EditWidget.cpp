@@ -23,7 +23,7 @@ namespace vcl::detail {
 
 namespace {
 
-void InstallAccessible();
+void InstallAccessible(EditWidget* edit);
 
 // The toolkit takes positions as int; a window or a text it holds whole always fits.
 int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
@@ -62,7 +62,7 @@ int FirstStrong(QStringView text, int& isolates) {
 EditWidget::EditWidget() {
     setMaxLength(std::numeric_limits<int>::max());
     setFocusPolicy(Qt::StrongFocus);
-    InstallAccessible();
+    InstallAccessible(this);
 }
 
 EditWidget::~EditWidget() = default;
@@ -684,9 +684,13 @@ QAccessibleInterface* EditInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-void InstallAccessible() {
+void InstallAccessible(EditWidget* edit) {
     static const bool installed = (QAccessible::installFactory(EditInterface), true);
     (void)installed;
+    // The toolkit may have read the line edit as its own while it was being built; that
+    // reading would be kept for the widget's life.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    if (iface && !dynamic_cast<EditAccessible*>(iface)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 }  // namespace
