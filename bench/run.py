@@ -27,10 +27,12 @@ import subprocess
 import sys
 import tempfile
 
+from edit_tables import edit_tables
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLOT = os.path.join(SOURCE, "docs", "benchmarks", "growth.svg")
 PROGRAMS = ["Tavrina", "Plosken", "Murdale"]
-BENCHES = ["bench_tavrina", "bench_plosken", "bench_murdale"]
+BENCHES = ["bench_tavrina", "bench_plosken", "bench_murdale", "bench_edit"]
 REPETITIONS = 7
 CALLGRIND_RUNS = 3
 RSS_RUNS = 7
@@ -261,7 +263,7 @@ def tables(bench, startup, when, load):
                       f"{p['ours'] * 1e9:.1f} ns | {p['plain'] * 1e9:.1f} ns | {p['ours'] / p['plain']:.3f} | "
                       f"{p['qt'] * 1e9:.1f} ns | {p['scan'] * 1e9:.2f} ns |")
 
-    return "\n".join([*rows, "", *pick, "", *memory, "", "Cost per university:", "", *growth])
+    return "\n".join([*rows, "", *pick, "", *memory, "", "Cost per university:", "", *growth, *edit_tables(bench, seconds)])
 
 
 def plot(bench, path):

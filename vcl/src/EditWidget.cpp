@@ -67,6 +67,13 @@ EditWidget::EditWidget() {
 
 EditWidget::~EditWidget() = default;
 
+qsizetype EditWidget::Margin() const {
+    if (limits_.pixelsPerCharacter <= 0) return limits_.margin;
+    return std::max<qsizetype>(limits_.margin, width() / limits_.pixelsPerCharacter);
+}
+
+qsizetype EditWidget::Half() const { return std::max(limits_.half, 2 * Margin()); }
+
 void EditWidget::SetLimits(const Limits& limits) {
     const QString text = Text();
     const qsizetype cursor = CursorAt();
@@ -77,6 +84,7 @@ void EditWidget::SetLimits(const Limits& limits) {
 }
 
 qsizetype EditWidget::Length() const {
+    if (gathered_) return outside_.size();
     return (windowed_ ? outside_.size() : 0) + QLineEdit::text().size() - Mark();
 }
 
@@ -113,6 +121,7 @@ QString EditWidget::Slice(qsizetype from, qsizetype to) const {
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
+    if (gathered_) return outside_.mid(from, to - from);
     if (!windowed_) return QLineEdit::text().mid(from, to - from);
     const QString window = WindowText();
     const qsizetype end = start_ + window.size();
@@ -157,6 +166,7 @@ void EditWidget::ReleaseIfLarge(qsizetype before) {
 }
 
 void EditWidget::Gather(qsizetype growth) {
+    gathered_ = true;
     if (!windowed_) {
         outside_ = QLineEdit::text();
         if (growth > 0) outside_.reserve(outside_.size() + growth);
@@ -170,16 +180,17 @@ void EditWidget::Gather(qsizetype growth) {
     start_ = 0;
 }
 
-// outside_ holds the whole text: a grapheme boundary at or next to the position, so that the
-// window never splits what a person reads as one character.
+// A grapheme boundary at or next to the position, so that the window never splits what a
+// person reads as one character.
 qsizetype EditWidget::Snap(qsizetype at, bool forward) const {
-    const qsizetype n = outside_.size();
+    const qsizetype n = Length();
     if (at <= 0) return 0;
     if (at >= n) return n;
     constexpr qsizetype kContext = 64;
     const qsizetype from = std::max<qsizetype>(0, at - kContext);
     const qsizetype to = std::min(n, at + kContext);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, outside_.mid(from, to - from));
+    const QString piece = Slice(from, to);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
     finder.setPosition(AsInt(at - from));
     if (finder.isAtBoundary()) return at;
     const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
@@ -188,57 +199,109 @@ qsizetype EditWidget::Snap(qsizetype at, bool forward) const {
     if (found == 0 && from == 0) return 0;
     if (found >= 0 && from + found == n) return n;
     // A cluster longer than the context: cut it between code points.
-    if (outside_.at(at).isLowSurrogate() && outside_.at(at - 1).isHighSurrogate()) return forward ? at + 1 : at - 1;
+    if (piece.at(at - from).isLowSurrogate() && piece.at(at - from - 1).isHighSurrogate()) return forward ? at + 1 : at - 1;
     return at;
 }
 
+// FirstStrong over a range of the whole text, read a piece at a time: the first strong
+// character is nearly always among the first few.
+int EditWidget::FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const {
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype at = from; at < to; at += kPiece) {
+        if (const int found = FirstStrong(Slice(at, std::min(to, at + kPiece)), isolates); found >= 0) return found;
+    }
+    return -1;
+}
+
 void EditWidget::Settle(qsizetype cursor, qsizetype anchor) {
-    settling_ = true;
-    farBefore_ = farAfterFromEnd_ = -1;
     const qsizetype n = outside_.size();
     cursor = std::clamp<qsizetype>(cursor, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
-    qsizetype from = 0;
-    qsizetype to = n;
     if (n <= limits_.whole) {
+        settling_ = true;
+        gathered_ = false;
         windowed_ = false;
         start_ = 0;
-        QLineEdit::setText(std::exchange(outside_, QString()));
-    } else {
-        from = Snap(cursor - limits_.half, false);
-        to = Snap(cursor + limits_.half, true);
-        windowed_ = true;
-        start_ = from;
-        QString window = outside_.mid(from, to - from);
-        mark_ = DirectionMark(window, from, to);
-        if (!mark_.isNull()) window.prepend(mark_);
-        outside_.remove(from, to - from);
-        QLineEdit::setText(window);
-        if (anchor < from) farBefore_ = anchor;
-        if (anchor > to) farAfterFromEnd_ = n - anchor;
+        farBefore_ = farAfterFromEnd_ = -1;
+        QString whole = std::exchange(outside_, QString());
+        whole.squeeze();  // what was a long text's room goes, not into the toolkit's hands
+        QLineEdit::setText(whole);
+        ShowSelection(anchor, cursor);
+        settling_ = false;
+        return;
     }
-    const int c = AsInt(cursor - from) + Mark();
-    const int a = AsInt(std::clamp(anchor, from, to) - from) + Mark();
+    const qsizetype from = Snap(cursor - Half(), false);
+    const qsizetype to = Snap(cursor + Half(), true);
+    const QChar mark = DirectionMark(from, to);
+    QString window = outside_.mid(from, to - from);
+    outside_.remove(from, to - from);
+    gathered_ = false;
+    Show(std::move(window), mark, from, n, cursor, anchor);
+}
+
+// Moves the window to the cursor without gathering the whole text, where the new window
+// overlaps the old: one replace in outside_, next to the window, instead of two through it.
+bool EditWidget::Shift(qsizetype cursor, qsizetype anchor) {
+    const qsizetype n = Length();
+    const QString old = WindowText();
+    const qsizetype s = start_;
+    const qsizetype e = s + old.size();
+    const qsizetype from = Snap(cursor - Half(), false);
+    const qsizetype to = Snap(cursor + Half(), true);
+    const bool right = from >= s && to >= e && from <= e;
+    const bool left = from <= s && to <= e && to >= s;
+    if (!right && !left) return false;
+    const QChar mark = DirectionMark(from, to);
+    QString window = Slice(from, to);
+    // Exactly what is needed, as in Gather, with room for the next few moves.
+    const qsizetype growth = (right ? (from - s) - (to - e) : (e - to) - (s - from));
+    if (outside_.capacity() < outside_.size() + growth) outside_.reserve(outside_.size() + growth + 2 * Half());
+    if (right) {
+        outside_.replace(s, to - e, old.constData(), from - s);  // the text that left the window goes before it
+    } else {
+        outside_.replace(from, s - from, old.constData() + (to - s), e - to);  // ... or after it
+    }
+    Show(std::move(window), mark, from, n, cursor, anchor);
+    return true;
+}
+
+// Hands the toolkit the window, which starts at `from` in a text of n, with the cursor and
+// the selection's ends that fall in it.
+void EditWidget::Show(QString window, QChar mark, qsizetype from, qsizetype n, qsizetype cursor, qsizetype anchor) {
+    settling_ = true;
+    const qsizetype to = from + window.size();
+    windowed_ = true;
+    start_ = from;
+    mark_ = mark;
+    if (!mark_.isNull()) window.prepend(mark_);
+    QLineEdit::setText(window);
+    farBefore_ = farAfterFromEnd_ = -1;
+    if (anchor < from) farBefore_ = anchor;
+    if (anchor > to) farAfterFromEnd_ = n - anchor;
+    ShowSelection(AsInt(std::clamp(anchor, from, to) - from) + Mark(), AsInt(cursor - from) + Mark());
+    settling_ = false;
+}
+
+void EditWidget::ShowSelection(qsizetype anchor, qsizetype cursor) {
+    const int a = AsInt(anchor);
+    const int c = AsInt(cursor);
     if (a == c) {
         setCursorPosition(c);
     } else {
         setSelection(a, c - a);
     }
-    settling_ = false;
 }
 
 // The toolkit gives a line the direction of its first strong character. A window that begins
 // in the middle of the text gets the whole line's with a mark of that direction in front, or a
 // window beginning in Arabic would run right to left inside a line that runs left to right.
-// outside_ holds the whole text here.
-QChar EditWidget::DirectionMark(const QString& window, qsizetype from, qsizetype to) const {
+QChar EditWidget::DirectionMark(qsizetype from, qsizetype to) const {
     if (from == 0) return QChar();
     int isolates = 0;
-    int whole = FirstStrong(QStringView(outside_).left(from), isolates);
-    if (whole < 0) whole = FirstStrong(window, isolates);
-    if (whole < 0) whole = FirstStrong(QStringView(outside_).mid(to), isolates);
+    int whole = FirstStrongIn(0, to, isolates);
+    if (whole < 0) whole = FirstStrongIn(to, Length(), isolates);
     isolates = 0;
-    const int inWindow = FirstStrong(window, isolates);
+    const int inWindow = FirstStrongIn(from, to, isolates);
     const bool wholeRtl = whole == 1;
     if (wholeRtl == (inWindow == 1)) return QChar();
     return wholeRtl ? QChar(0x200F) : QChar(0x200E);
@@ -267,12 +330,13 @@ void EditWidget::Follow() {
         if (!kept) farBefore_ = farAfterFromEnd_ = -1;
     }
     const qsizetype n = outside_.size() + window;
-    const bool nearStart = start_ > 0 && c < limits_.margin;
-    const bool nearEnd = start_ + window < n && window - c < limits_.margin;
-    const bool overgrown = window > 2 * (limits_.half + limits_.margin);
+    const bool nearStart = start_ > 0 && c < Margin();
+    const bool nearEnd = start_ + window < n && window - c < Margin();
+    const bool overgrown = window > 2 * (Half() + Margin());
     if (n <= limits_.whole || nearStart || nearEnd || overgrown) {
         const qsizetype cursor = CursorAt();
         const qsizetype anchor = AnchorAt();
+        if (n > limits_.whole && !overgrown && Shift(cursor, anchor)) return;
         Gather(0);
         Settle(cursor, anchor);
     }
@@ -301,7 +365,7 @@ void EditWidget::InsertText(const QString& text) {
     const qsizetype anchor = AnchorAt();
     const qsizetype selected = std::abs(cursor - anchor);
     // The toolkit's own insertion where what it holds stays small: it can be undone.
-    const bool small = windowed_ ? FarAnchor() < 0 && text.size() <= limits_.margin
+    const bool small = windowed_ ? FarAnchor() < 0 && text.size() <= Margin()
                                  : Length() - selected + text.size() <= limits_.whole;
     if (small) {
         QLineEdit::insert(text);
@@ -447,7 +511,7 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
     const bool edits = !commit.isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0;
     if (edits && FarAnchor() >= 0) DeleteSelected();
-    if (commit.size() > limits_.margin && event->preeditString().isEmpty() && event->replacementLength() == 0) {
+    if (commit.size() > Margin() && event->preeditString().isEmpty() && event->replacementLength() == 0) {
         InsertText(commit);
         event->accept();
         return;

@@ -19,11 +19,14 @@ namespace vcl::detail {
 class EditWidget : public QLineEdit, public ControlWidget {
 public:
     struct Limits {
-        // The toolkit lays out all it holds on every edit and selection change, at some 5 µs a
-        // character for mixed scripts and emoji: a window of 1,536 stays well within a frame.
+        // The toolkit lays out all it holds on every edit, selection change and paint, at up
+        // to 6 µs a character for mixed scripts and emoji: a window of some 500 characters
+        // keeps a key and its paint within a frame, and the cursor's blink near 1 % of a core.
         qsizetype whole = 4096;  // longest text the toolkit is given whole
-        qsizetype half = 768;    // the window reaches this far each side of the cursor
-        qsizetype margin = 256;  // closer than this to a window edge, the window moves
+        qsizetype half = 256;    // the window reaches this far each side of the cursor
+        qsizetype margin = 128;  // closer than this to a window edge, the window moves
+        // A wide box shows more: the margin is at least a character for so many pixels.
+        int pixelsPerCharacter = 3;
     };
 
     EditWidget();
@@ -69,12 +72,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    qsizetype Half() const;
+    qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
     void InsertText(const QString& text);  // over the selection, as typing does
     void Gather(qsizetype growth);         // the whole text into outside_
     void Settle(qsizetype cursor, qsizetype anchor);
     void Follow();  // after the toolkit handled input: move the window, or change mode
-    QChar DirectionMark(const QString& window, qsizetype from, qsizetype to) const;
+    QChar DirectionMark(qsizetype from, qsizetype to) const;
+    int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
+    bool Shift(qsizetype cursor, qsizetype anchor);
+    void Show(QString window, QChar mark, qsizetype from, qsizetype n, qsizetype cursor, qsizetype anchor);
+    void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;
     qsizetype Snap(qsizetype at, bool forward) const;
     void ReleaseIfLarge(qsizetype before);
@@ -82,6 +91,7 @@ private:
     Limits limits_;
     bool windowed_ = false;
     bool settling_ = false;
+    bool gathered_ = false;  // outside_ holds the whole text, between Gather and Settle
     bool extends_ = false;  // the input at hand extends a selection: Shift, or a drag
     // Windowed: the text before the window and the text after it, back to back, and where
     // the window goes in.
