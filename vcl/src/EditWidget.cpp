@@ -158,10 +158,12 @@ void EditWidget::Clear() {
 
 // A text of megabytes lives in blocks that the allocator keeps once they are freed, unless told.
 void EditWidget::ReleaseIfLarge(qsizetype before) {
+    if (before > limits_.whole && Length() < before / 2) TrimHeap();
+}
+
+void EditWidget::TrimHeap() {
 #if defined(__GLIBC__)
-    if (before > limits_.whole && Length() < before / 2) malloc_trim(0);
-#else
-    (void)before;
+    malloc_trim(0);
 #endif
 }
 
@@ -402,9 +404,15 @@ void EditWidget::CutText() {
 
 void EditWidget::PasteText(QClipboard::Mode mode) {
     if (isReadOnly()) return;
-    const QString text = QGuiApplication::clipboard()->text(mode);
-    if (text.isEmpty() && CursorAt() == AnchorAt()) return;
-    InsertText(text);
+    qsizetype pasted = 0;
+    {
+        const QString text = QGuiApplication::clipboard()->text(mode);
+        if (text.isEmpty() && CursorAt() == AnchorAt()) return;
+        pasted = text.size();
+        InsertText(text);
+    }
+    // What the window system handed over came in buffers as large as the text, gone now.
+    if (pasted > limits_.whole) TrimHeap();
 }
 
 void EditWidget::SelectAllText() { Select(0, Length()); }

@@ -87,6 +87,7 @@ private:
     qsizetype FarAnchor() const;
     qsizetype Snap(qsizetype at, bool forward) const;
     void ReleaseIfLarge(qsizetype before);
+    static void TrimHeap();
 
     Limits limits_;
     bool windowed_ = false;
