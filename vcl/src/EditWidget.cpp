@@ -80,6 +80,7 @@ void EditWidget::SetLimits(const Limits& limits) {
     const qsizetype anchor = AnchorAt();
     limits_ = limits;
     outside_ = text;
+    gathered_ = true;
     Settle(cursor, anchor);
 }
 
@@ -144,6 +145,7 @@ QString EditWidget::Text() const { return windowed_ ? Slice(0, Length()) : QLine
 void EditWidget::SetText(const QString& text) {
     const qsizetype before = Length();
     outside_ = text;
+    gathered_ = true;
     Settle(text.size(), text.size());
     ReleaseIfLarge(before);
 }
@@ -297,13 +299,18 @@ void EditWidget::ShowSelection(qsizetype anchor, qsizetype cursor) {
 // The toolkit gives a line the direction of its first strong character. A window that begins
 // in the middle of the text gets the whole line's with a mark of that direction in front, or a
 // window beginning in Arabic would run right to left inside a line that runs left to right.
+// The search for the line's first strong character stops after 64 K characters, so that a
+// text of nothing but digits or blanks costs no more than any other; past that, the window's
+// own direction stands.
 QChar EditWidget::DirectionMark(qsizetype from, qsizetype to) const {
     if (from == 0) return QChar();
+    constexpr qsizetype kSearched = 64 * 1024;
     int isolates = 0;
-    int whole = FirstStrongIn(0, to, isolates);
-    if (whole < 0) whole = FirstStrongIn(to, Length(), isolates);
+    int whole = FirstStrongIn(0, std::min(to, kSearched), isolates);
+    if (whole < 0 && to < kSearched) whole = FirstStrongIn(to, std::min(Length(), kSearched), isolates);
     isolates = 0;
     const int inWindow = FirstStrongIn(from, to, isolates);
+    if (whole < 0) return QChar();
     const bool wholeRtl = whole == 1;
     if (wholeRtl == (inWindow == 1)) return QChar();
     return wholeRtl ? QChar(0x200F) : QChar(0x200E);
