@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -315,4 +318,72 @@ TEST_F(EditBox, AssistiveTechnologyReadsAndEditsTheWholeText) {
     e->insertText(0, QStringLiteral(">>"));
     e->deleteText(text.size(), text.size() + 2);
     EXPECT_EQ(edit.Text(), QStringLiteral(">>") + text.left(text.size() - 2));
+}
+
+namespace {
+
+// Triggers the entry of the box's context menu that carries the shortcut, as a click would.
+void FromContextMenu(QWidget* w, QKeySequence::StandardKey key, bool deleteEntry = false) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, w->rect().center(), w->mapToGlobal(w->rect().center()));
+    QApplication::sendEvent(w, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QString shortcut = QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* chosen = nullptr;
+    bool afterPaste = false;
+    for (QAction* action : menu->actions()) {
+        if (deleteEntry ? afterPaste && !action->isSeparator() : action->text().endsWith(shortcut)) chosen = chosen ? chosen : action;
+        afterPaste = action->text().endsWith(QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+    }
+    ASSERT_NE(chosen, nullptr);
+    chosen->trigger();
+    menu->close();
+}
+
+void Prepare(QLineEdit& reference, EditWidget& edit, const QString& text, qsizetype anchor, qsizetype cursor) {
+    reference.setMaxLength(std::numeric_limits<int>::max());
+    edit.SetLimits(kSmall);
+    reference.setText(text);
+    edit.SetText(text);
+    reference.setSelection(static_cast<int>(anchor), static_cast<int>(cursor - anchor));
+    edit.Select(anchor, cursor);
+}
+
+}  // namespace
+
+// The context menu's entries and the input method reach the whole text, as in the toolkit's
+// line edit holding all of it, from a selection that reaches far past the window.
+TEST_F(EditBox, ContextMenuAndInputMethodWorkOnTheWholeText) {
+    const QString text = Repeated(800);
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> act;
+    };
+    const Case cases[] = {
+        {"Select All", [](QWidget* w) { FromContextMenu(w, QKeySequence::SelectAll); }},
+        {"Copy", [](QWidget* w) { FromContextMenu(w, QKeySequence::Copy); }},
+        {"Cut", [](QWidget* w) { FromContextMenu(w, QKeySequence::Cut); }},
+        {"Delete", [](QWidget* w) { FromContextMenu(w, QKeySequence::Paste, true); }},
+        {"Paste", [](QWidget* w) { FromContextMenu(w, QKeySequence::Paste); }},
+        {"an input method's commit",
+         [](QWidget* w) {
+             QInputMethodEvent preedit(QStringLiteral("\xE5\x8C\x97"), {});
+             QApplication::sendEvent(w, &preedit);
+             QInputMethodEvent commit;
+             commit.setCommitString(QString::fromUtf8("\xE5\x8C\x97\xE4\xBA\xAC"));
+             QApplication::sendEvent(w, &commit);
+         }},
+    };
+    for (const Case& c : cases) {
+        QLineEdit reference;
+        EditWidget edit;
+        Prepare(reference, edit, text, 30, 700);
+        QApplication::clipboard()->setText(QStringLiteral("colado"));
+        c.act(&reference);
+        const QString copied = QApplication::clipboard()->text();
+        QApplication::clipboard()->setText(QStringLiteral("colado"));
+        c.act(&edit);
+        EXPECT_EQ(Of(edit), Of(reference)) << c.what;
+        EXPECT_EQ(QApplication::clipboard()->text(), copied) << c.what;
+    }
 }
