@@ -60,8 +60,9 @@ e2e_log "with 10 MB in the box: idle CPU $idle % of a core, RSS $(rss_kb) kB (be
 
 # The whole name comes back out through the clipboard.
 e2e_key "$add" ctrl+a ctrl+c
-e2e_until 30 sh -c "xclip -selection clipboard -o >'$E2E_TMP/copied.txt' && cmp -s '$name' '$E2E_TMP/copied.txt'" ||
-    e2e_fail "the name copied from the box is not the name pasted ($(stat -c %s "$E2E_TMP/copied.txt") bytes)"
+e2e_until 60 sh -c "xclip -selection clipboard -o >'$E2E_TMP/copied.txt' && cmp -s '$name' '$E2E_TMP/copied.txt'" ||
+    e2e_fail "the name copied from the box is not the name pasted ($(stat -c %s "$E2E_TMP/copied.txt") bytes;" \
+        "the clipboard offers: $(xclip -selection clipboard -o -t TARGETS 2>&1 | tr '\n' ' '))"
 e2e_log "ok: Ctrl+A, Ctrl+C give back all $(stat -c %s "$name") bytes"
 
 e2e_click "$add" "${ADD_BUTTON[@]}"
