@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +214,17 @@ namespace {
 
 QImage Pixels(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
+vcl::testing::Image AsImage(const QImage& img) {
+    vcl::testing::Image out;
+    out.width = img.width();
+    out.height = img.height();
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+        out.pixels.insert(out.pixels.end(), line, line + img.width());
+    }
+    return out;
+}
+
 // The same glyphs in the same places, to under a pixel. A window starts at another fraction
 // of a pixel than the whole line does, so its antialiased edges differ; blurred over 3x3
 // pixels they agree. The mean difference, in grey levels, is 2 to 6 for a window and 12 or
@@ -274,14 +284,10 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         const QImage shown = Pixels(edit);
         const bool windowed = c.length > EditWidget::Limits{}.whole;
         if (windowed ? BlurredDifference(shown, expected) > 8 : shown != expected) {
-            const std::string name = "edit-" + std::to_string(c.length) + "-" + std::to_string(anchor) + "-" +
-                                     std::to_string(cursor);
-            std::error_code ignored;
-            std::filesystem::create_directories(VCL_FAILED_IMAGES, ignored);
-            expected.save(QString::fromStdString(std::string(VCL_FAILED_IMAGES) + "/" + name + "-expected.png"));
-            shown.save(QString::fromStdString(std::string(VCL_FAILED_IMAGES) + "/" + name + "-shown.png"));
-            ADD_FAILURE() << "length " << c.length << ", selection " << anchor << ".." << cursor
-                          << " differs; images in " << VCL_FAILED_IMAGES;
+            const std::string name = std::to_string(c.length) + "-" + std::to_string(anchor) + "-" + std::to_string(cursor);
+            ADD_FAILURE() << "length " << c.length << ", selection " << anchor << ".." << cursor << " differs; the line edit's"
+                          << vcl::testing::KeepImage(AsImage(expected), name + "-expected") << ", the box's"
+                          << vcl::testing::KeepImage(AsImage(shown), name + "-shown");
         }
     }
 }
