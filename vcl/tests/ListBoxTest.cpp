@@ -323,6 +323,8 @@ TEST_F(ListBox, SelectingThroughAccessibilityRaisesClickAsTheKeyboardDoes) {
     list->Items->Clear();
     ProcessEvents();
     EXPECT_EQ(form->listClicks, (std::vector<int>{1, 2}));
+}
+
 // The bound holds for any bytes: invalid UTF-8, continuation bytes alone, zero bytes.
 TEST_F(ListBox, WhatARowShowsIsBoundedForAnyBytes) {
     struct Case {
