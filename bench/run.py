@@ -11,6 +11,7 @@ With --tables, only prints the tables and redraws the plot from the figures of t
    until the main window has been shown and closed, counted by callgrind, and the peak resident
    memory of that process alone (bench/startup/peakrss.c). A preloaded library closes the first
    window once it has painted, in both.
+3. Embedding a form description of 1, 10 and 50 MB into an executable (bench/embed.py).
 
 Every ratio is the median of paired runs (ours and the floor in the same round), with the range
 of those pairs as its spread. The tables go to standard output as Markdown and to
@@ -31,6 +32,9 @@ from edit_tables import edit_tables
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLOT = os.path.join(SOURCE, "docs", "benchmarks", "growth.svg")
+
+import embed
+
 PROGRAMS = ["Tavrina", "Plosken", "Murdale"]
 BENCHES = ["bench_tavrina", "bench_plosken", "bench_murdale", "bench_edit"]
 REPETITIONS = 7
@@ -305,6 +309,7 @@ def main():
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     saved = os.path.join(build, "bench", "startup.json")
+    saved_embed = os.path.join(build, "bench", "embed.json")
     if len(sys.argv) == 3:
         bench = read_benchmarks(build)
         with open(saved) as f:
@@ -317,9 +322,13 @@ def main():
         when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         bench = run_benchmarks(build)
         run = {"when": when, "load": load, "startup": measure_startup(build)}
+        log("== embedding")
+        run["embedding"] = embed.measure(build)
         with open(saved, "w") as f:
             json.dump(run, f, indent=1)
     text = tables(bench, run["startup"], run["when"], run["load"])
+    if "embedding" in run:
+        text += "\n\n" + embed.table(run["embedding"])
     with open(os.path.join(build, "bench-results.md"), "w") as f:
         f.write(text + "\n")
     plot(bench, PLOT)

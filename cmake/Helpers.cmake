@@ -65,6 +65,8 @@ function(vcl_add_resources target)
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed.cmake
     COMMENT "Embedding resources of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # The assembler reads the files themselves: a change of their bytes alone recompiles the table.
+  set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${files}")
 endfunction()
 
 # The descriptions of the window libraries among the targets.
