@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -72,10 +73,13 @@ QPixmap DecodeIcon(const vcl::Resource& icon) {
     return QPixmap::fromImage(reader.read());
 }
 
+// Without /proc, the name the program was started by (its argument 0) ends in the same file name.
 std::string ExecutablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("application") : path.string();
+    if (!error) return path.string();
+    const std::string arg0 = program_invocation_name ? program_invocation_name : "";
+    return arg0.empty() ? std::string("application") : arg0;
 }
 
 // The toolkit keeps argc and argv for as long as its application object lives. It gets the
