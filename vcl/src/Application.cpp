@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AtSpi.h"
+#include "ToolkitMessages.h"
 #include "ToolkitStart.h"
 #include "WindowClass.h"
 #include "Widgets.h"
@@ -98,6 +99,7 @@ char* toolkitArgv[] = {nullptr, nullptr, nullptr, nullptr};
 TApplication::TApplication() : TComponent(nullptr) {
     const std::string exe = ExecutablePath();
     title_ = vcl::TitleFromFileName(exe);
+    vcl::detail::FilterToolkitMessages();
     if (!QApplication::instance()) {
         // Set afresh each time: the toolkit takes out the options it understands.
         toolkitArg0 = title_.Bytes();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "ToolkitMessages.h"
+
 namespace vcl::testing::detail {
 void EndTest();
 }
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EndOfTest);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    vcl::detail::FilterToolkitMessages();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setStyle("Fusion");

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vcl::detail {
+
+// Puts a filter in front of the toolkit's message output, once per process, before the toolkit
+// starts: what it says about the environment the program was started in (no XDG_RUNTIME_DIR, or
+// one with the wrong owner or permissions) is dropped, since no program here uses that
+// directory and a person can do nothing about it. Every other message passes as before. Once
+// QT_LOGGING_RULES or QT_LOGGING_CONF is set, the developer's rules decide and nothing is dropped.
+void FilterToolkitMessages();
+
+}  // namespace vcl::detail
