@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "vcl/Exception.h"
 
@@ -13,37 +14,44 @@ namespace {
 constexpr int kMaxDepth = 16;
 constexpr const char* kOutOfRange = "integer out of range: integers go from -2147483648 to 2147483647";
 
-// Whether the bytes are well-formed UTF-8: the toolkit would replace anything else silently.
-bool IsUtf8(const std::string& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        int follow = 0;
-        unsigned min = 0;
-        unsigned code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1, min = 0x80, code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2, min = 0x800, code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3, min = 0x10000, code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i <= static_cast<std::size_t>(follow)) return false;
-        for (int k = 1; k <= follow; ++k) {
-            const unsigned char f = static_cast<unsigned char>(bytes[i + k]);
-            if ((f & 0xC0) != 0x80) return false;
-            code = (code << 6) | (f & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += follow + 1;
+// The length of the well-formed UTF-8 character at the start of the bytes, and its code; 0
+// for anything else. The toolkit would replace what is not UTF-8 silently.
+std::size_t Utf8Char(std::string_view bytes, unsigned& code) {
+    if (bytes.empty()) return 0;
+    const unsigned char c = static_cast<unsigned char>(bytes[0]);
+    std::size_t follow = 0;
+    unsigned min = 0;
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        follow = 1, min = 0x80, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        follow = 2, min = 0x800, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        follow = 3, min = 0x10000, code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() <= follow) return 0;
+    for (std::size_t k = 1; k <= follow; ++k) {
+        const unsigned char f = static_cast<unsigned char>(bytes[k]);
+        if ((f & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (f & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return follow + 1;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) {
+        unsigned code;
+        if ((n = Utf8Char(bytes.substr(i), code)) == 0) return false;
     }
     return true;
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -53,6 +61,9 @@ public:
     Parser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
     Object ParseFile() {
+        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            Fail(Here(), "the description starts with a UTF-8 byte-order mark (bytes EF BB BF): save it without one");
+        }
         SkipBlanks();
         Object root = ParseObject(0);
         SkipBlanks();
@@ -67,12 +78,19 @@ private:
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     Place Here() const { return {line_, column_}; }
 
+    // Columns count characters, as editors do: the bytes that continue a UTF-8 character stay
+    // in its column. Each byte of anything that is not UTF-8 takes a column of its own.
     void Advance() {
-        if (text_[pos_] == '\n') {
+        const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+        if (c == '\n') {
             ++line_;
             column_ = 1;
+            continuing_ = 0;
+        } else if (continuing_ > 0 && (c & 0xC0) == 0x80) {
+            --continuing_;
         } else {
             ++column_;
+            continuing_ = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
         }
         ++pos_;
     }
@@ -83,15 +101,27 @@ private:
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
                 Advance();
             } else if (c == '#') {
-                while (!AtEnd() && Peek() != '\n') Advance();
+                SkipComment();
             } else {
                 break;
             }
         }
     }
 
+    // A comment holds UTF-8 text without zero bytes, as a string does.
+    void SkipComment() {
+        while (!AtEnd() && Peek() != '\n') {
+            if (Peek() == '\0') Fail(Here(), "a comment cannot hold a zero byte");
+            unsigned code;
+            const std::size_t n = Utf8Char(text_.substr(pos_), code);
+            if (n == 0) Fail(Here(), "a comment must be UTF-8 text");
+            for (std::size_t k = 0; k < n; ++k) Advance();
+        }
+    }
+
     std::string Describe() const {
         if (AtEnd()) return "the end of the description";
+        if (text_.substr(pos_, kByteOrderMark.size()) == kByteOrderMark) return "a byte-order mark (U+FEFF)";
         const unsigned char c = static_cast<unsigned char>(Peek());
         if (c >= 0x21 && c < 0x7f) return std::string("'") + static_cast<char>(c) + "'";
         if (c == ' ') return "a blank";
@@ -117,7 +147,7 @@ private:
         SkipBlanks();
         const Place keywordPlace = Here();
         if (const std::string word = ParseName("'object'"); word != "object") {
-            Fail(keywordPlace, "expected 'object', found '" + word + "'");
+            Fail(keywordPlace, "expected 'object', found " + Culprit(word));
         }
         return ParseObjectAfterKeyword(keywordPlace, depth);
     }
@@ -136,7 +166,7 @@ private:
         Expect('{', "'{' to open the object");
         for (;;) {
             SkipBlanks();
-            if (AtEnd()) Fail(Here(), "expected '}' to close object '" + object.name + "'");
+            if (AtEnd()) Fail(Here(), "expected '}' to close object " + Culprit(object.name));
             if (Peek() == '}') {
                 Advance();
                 return object;
@@ -189,8 +219,16 @@ private:
             if (Peek() == ']') {
                 Advance();
             } else {
+                std::unordered_map<std::string, Place> seen;
                 for (;;) {
-                    value.items.push_back(ParseName("an identifier in the set"));
+                    SkipBlanks();
+                    const Place at = Here();
+                    value.items.push_back(ParseNameHere("an identifier in the set"));
+                    if (const auto [first, added] = seen.emplace(value.items.back(), at); !added) {
+                        Fail(at, Culprit(value.items.back()) + " is in the set twice (first on line " +
+                                     std::to_string(first->second.line) + ", column " +
+                                     std::to_string(first->second.column) + ")");
+                    }
                     SkipBlanks();
                     if (Peek() == ']') {
                         Advance();
@@ -280,10 +318,23 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
+    int continuing_ = 0;  // bytes still to come of the UTF-8 character in the last column
 };
 
 }  // namespace
 
 Object ParseDescription(std::string_view text, const std::string& file) { return Parser(text, file).ParseFile(); }
+
+std::string Culprit(std::string_view text) {
+    constexpr std::size_t kShown = 80;
+    std::size_t characters = 0;
+    std::size_t cut = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (characters++ == kShown) cut = i;
+    }
+    if (characters <= kShown) return "'" + std::string(text) + "'";
+    return "'" + std::string(text.substr(0, cut)) + "\xE2\x80\xA6' (" + std::to_string(characters) + " characters)";
+}
 
 }  // namespace vcl::detail

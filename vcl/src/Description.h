@@ -53,4 +53,8 @@ struct Object {
 // well-formed description.
 Object ParseDescription(std::string_view text, const std::string& file);
 
+// A name or text from the description, quoted for a message. Past 80 characters it is cut,
+// with "…" and its whole length, so that one long culprit cannot flood a build log.
+std::string Culprit(std::string_view text);
+
 }  // namespace vcl::detail
