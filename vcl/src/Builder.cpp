@@ -1,7 +1,8 @@
 #include "Builder.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,37 +23,40 @@ struct Builder {
     }
 
     void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
-        // A window sets a few dozen properties at most: a look back is cheaper than a map.
+        // A look back is cheaper than a map, and stays short however many properties there are:
+        // only a known, not yet repeated property lets the walk go on, and a class has a few dozen.
         for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
             const Property& p = *it;
             for (auto before = object.properties.begin(); before != it; ++before) {
                 if (before->name == p.name) {
-                    Fail(p.place, "property '" + p.name + "' set twice in '" + object.name + "' (first on line " +
-                                      std::to_string(before->place.line) + ")");
+                    Fail(p.place, "property " + Culprit(p.name) + " set twice in " + Culprit(object.name) +
+                                      " (first on line " + std::to_string(before->place.line) + ")");
                 }
             }
             if (const auto* prop = FindProperty(cls, p.name)) {
                 if (!prop->set(target, p.value)) {
-                    Fail(p.value.place, "property '" + p.name + "' of '" + object.name + "' must be " + prop->expects);
+                    Fail(p.value.place,
+                         "property " + Culprit(p.name) + " of " + Culprit(object.name) + " must be " + prop->expects);
                 }
             } else if (const auto* event = FindEvent(cls, p.name)) {
                 if (p.value.kind != Value::Kind::Identifier) {
-                    Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' must name a handler");
+                    Fail(p.value.place,
+                         "event " + Culprit(p.name) + " of " + Culprit(object.name) + " must name a handler");
                 }
                 const int handler = published.FindHandler(p.value.text);
                 if (handler < 0) {
                     if (const int member = published.FindMember(p.value.text); member >= 0) {
-                        Fail(p.value.place, "event '" + p.name + "' of '" + object.name + "' names the member '" +
-                                                p.value.text + "', a " + published.members[member].typeName +
-                                                ", not a handler");
+                        Fail(p.value.place, "event " + Culprit(p.name) + " of " + Culprit(object.name) +
+                                                " names the member " + Culprit(p.value.text) + ", a " +
+                                                published.members[member].typeName + ", not a handler");
                     }
-                    Fail(p.value.place, "unknown handler '" + p.value.text + "': " + published.className +
+                    Fail(p.value.place, "unknown handler " + Culprit(p.value.text) + ": " + published.className +
                                             " publishes no handler of that name");
                 }
                 FormAccess::Pending(form).emplace_back(event->slot(target), handler);
             } else {
-                Fail(p.place, "unknown property '" + p.name + "' of " + (cls.create ? cls.name : "a form") + " '" +
-                                  object.name + "'");
+                Fail(p.place, "unknown property " + Culprit(p.name) + " of " + (cls.create ? cls.name : "a form") +
+                                  " " + Culprit(object.name));
             }
         }
     }
@@ -72,7 +76,7 @@ struct Builder {
 
     void Build(const Object& root) {
         if (root.className != published.className) {
-            Fail(root.classPlace, "the description is of class '" + root.className + "', the window is a " +
+            Fail(root.classPlace, "the description is of class " + Culprit(root.className) + ", the window is a " +
                                       published.className);
         }
         form.SetName(root.name.c_str());
@@ -80,40 +84,40 @@ struct Builder {
         // Font and colour go on once, before the controls, which take them over as they come.
         FormAccess::LookComplete(form);
 
-        std::map<std::string, Place> names{{root.name, root.namePlace}};
+        std::unordered_map<std::string_view, Place> names{{root.name, root.namePlace}};
         std::vector<TControl*> filled(published.members.size(), nullptr);
         std::vector<std::pair<int, TControl*>> tabOrder;
-        std::map<int, std::string> orders;  // tab order, the control that has it
+        std::unordered_map<int, std::string_view> orders;  // tab order, the control that has it
         for (const Object& child : root.children) {
             const ClassDef* cls = FindControlClass(child.className);
-            if (!cls) Fail(child.classPlace, "unknown class '" + child.className + "'");
+            if (!cls) Fail(child.classPlace, "unknown class " + Culprit(child.className));
             if (const auto [first, added] = names.emplace(child.name, child.namePlace); !added) {
-                Fail(child.namePlace, "duplicate name '" + child.name + "' (first on line " +
+                Fail(child.namePlace, "duplicate name " + Culprit(child.name) + " (first on line " +
                                           std::to_string(first->second.line) + ")");
             }
             const int member = published.FindMember(child.name);
             if (member < 0) {
-                Fail(child.namePlace, "unknown member '" + child.name + "': " + published.className +
+                Fail(child.namePlace, "unknown member " + Culprit(child.name) + ": " + published.className +
                                           " publishes no member of that name");
             }
             TControl* control = cls->create(&form);
             control->SetName(child.name.c_str());
             control->SetParent(&form);
             if (!published.members[member].accepts(control)) {
-                Fail(child.classPlace, "member '" + child.name + "' is a " + published.members[member].typeName +
+                Fail(child.classPlace, "member " + Culprit(child.name) + " is a " + published.members[member].typeName +
                                            ", not a " + child.className);
             }
             ApplyProperties(*control, child, *cls);
             if (!child.children.empty()) {
                 const Object& inner = child.children.front();
-                Fail(inner.namePlace, "'" + inner.name + "' is inside '" + child.name + "', and a " + child.className +
-                                          " cannot hold other controls");
+                Fail(inner.namePlace, Culprit(inner.name) + " is inside " + Culprit(child.name) + ", and a " +
+                                          child.className + " cannot hold other controls");
             }
             if (control->TabOrder() >= 0) {
                 if (const auto [first, added] = orders.emplace(control->TabOrder(), child.name); !added) {
                     Fail(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
-                                                           " of '" + child.name + "' is already taken by '" +
-                                                           first->second + "'");
+                                                           " of " + Culprit(child.name) + " is already taken by " +
+                                                           Culprit(first->second));
                 }
                 tabOrder.emplace_back(control->TabOrder(), control);
             }

@@ -16,7 +16,8 @@ bool AboutTheEnvironment(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const bool developerRules = qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_LOGGING_CONF");
+    const bool developerRules =
+        qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_LOGGING_CONF");
     if (!developerRules && AboutTheEnvironment(type, context, message)) return;
     next(type, context, message);
 }

@@ -210,6 +210,13 @@ TEST(Description, ErrorsCarryTheirPlace) {
     }
 }
 
+TEST(Description, AHugeCulpritIsCutInItsMessage) {
+    const std::string name(10 * 1024 * 1024, 'A');
+    EXPECT_EQ(Outcome("object ProbeForm: TProbeForm {\n  " + name + " = 1\n}\n", "huge.form"),
+              "huge.form:2:3: unknown property '" + name.substr(0, 80) +
+                  "\xE2\x80\xA6' (10485760 characters) of a form 'ProbeForm'");
+}
+
 TEST(Description, AWindowClassWithoutOneCannotBeBuilt) {
     TApplication app;
     TNowhere* nowhere = nullptr;
