@@ -7,6 +7,7 @@
 #include "vcl/Resources.h"
 
 using vcl::detail::ControlOf;
+using vcl::detail::FormWidget;
 using vcl::detail::FromQt;
 using vcl::detail::ToQt;
 using vcl::detail::WidgetOf;
@@ -49,8 +50,9 @@ void TForm::BeforeDestruction() {
     if (OnDestroy) vcl::detail::Guarded(this, [this] { OnDestroy(this); });
 }
 
-AnsiString TForm::Text() const { return FromQt(WidgetOf(this)->windowTitle()); }
-void TForm::SetText(const AnsiString& text) { WidgetOf(this)->setWindowTitle(ToQt(text)); }
+// The window keeps its whole caption; its title is what the window system takes of it.
+AnsiString TForm::Text() const { return FromQt(static_cast<FormWidget*>(WidgetOf(this))->Text()); }
+void TForm::SetText(const AnsiString& text) { static_cast<FormWidget*>(WidgetOf(this))->SetText(ToQt(text)); }
 
 int TForm::ClientWidth() const { return WidgetOf(this)->width(); }
 int TForm::ClientHeight() const { return WidgetOf(this)->height(); }

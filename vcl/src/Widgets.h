@@ -23,6 +23,13 @@ QString ToQt(const AnsiString& text);
 AnsiString FromQt(const QString& text);
 QColor ResolveColor(TColor color);
 
+// A text as the window system gets it, a window's title say: past kWindowSystemText UTF-16
+// units it is cut at the last whole character before and ends in "…". A window system refuses
+// a longer one, or closes the connection (an X server past its maximum request size), and
+// none shows that much in a title bar anyway.
+constexpr qsizetype kWindowSystemText = 1024;
+QString WindowSystemText(const QString& text);
+
 class ControlWidget;
 
 // The toolkit's widget of a control, and the control of a widget (null for a widget that is
@@ -65,6 +72,9 @@ class FormWidget : public QWidget, public ControlWidget {
 public:
     FormWidget();
     QWidget* AsWidget() override { return this; }
+    // The whole caption; the title handed to the window system is its WindowSystemText.
+    QString Text() const override { return caption_; }
+    void SetText(const QString& text) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,6 +83,7 @@ protected:
 private:
     // Runs the window's paint handler on a canvas over the painter.
     void PaintForm(TForm& form, Painter& painter);
+    QString caption_;
 };
 
 class LabelWidget : public QLabel, public ControlWidget {
