@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Headings.h"
 #include "Widgets.h"
 
 namespace vcl::detail {
@@ -19,44 +20,37 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-// The label that a person reads as the heading of the box: its bottom edge at or above the
-// box's top, sharing some of the box's width; the nearest above wins, then the widest overlap.
-const TLabel* HeadingOf(const QRect& box, const std::vector<const TLabel*>& labels) {
-    const TLabel* best = nullptr;
-    int bestGap = 0;
-    int bestOverlap = 0;
-    for (const TLabel* label : labels) {
-        const QRect l = WidgetOf(label)->geometry();
-        const int gap = box.y() - (l.y() + l.height());
-        const int overlap = std::min(l.x() + l.width(), box.x() + box.width()) - std::max(l.x(), box.x());
-        if (gap < 0 || overlap <= 0 || label->Caption().IsEmpty()) continue;
-        if (!best || gap < bestGap || (gap == bestGap && overlap > bestOverlap)) {
-            best = label;
-            bestGap = gap;
-            bestOverlap = overlap;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 void NameForAssistiveTechnology(TForm& form) {
     static const bool windowsRead = (QAccessible::installFactory(WindowInterface), true);
     (void)windowsRead;
+    // A label without a caption heads nothing.
     std::vector<const TLabel*> labels;
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-        if (const auto* label = dynamic_cast<const TLabel*>(form.Components(i))) labels.push_back(label);
-    }
+    std::vector<TControl*> boxes;
+    std::vector<Span> labelSpans, boxSpans;
+    auto span = [](const TControl* control) {
+        const QRect r = WidgetOf(control)->geometry();
+        return Span{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+    };
     for (int i = 0; i < form.ComponentCount(); ++i) {
         auto* control = dynamic_cast<TControl*>(form.Components(i));
-        if (!dynamic_cast<TEdit*>(control) && !dynamic_cast<TListBox*>(control)) continue;
-        const TLabel* heading = HeadingOf(WidgetOf(control)->geometry(), labels);
-        WidgetOf(control)->setAccessibleName(ToQt(heading ? heading->Caption() : control->Name()));
+        if (const auto* label = dynamic_cast<const TLabel*>(control); label && !label->Caption().IsEmpty()) {
+            labels.push_back(label);
+            labelSpans.push_back(span(label));
+        } else if (dynamic_cast<TEdit*>(control) || dynamic_cast<TListBox*>(control)) {
+            boxes.push_back(control);
+            boxSpans.push_back(span(control));
+        }
+    }
+    const std::vector<int> headings = HeadingsOf(labelSpans, boxSpans);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const int heading = headings[i];
+        WidgetOf(boxes[i])->setAccessibleName(ToQt(heading >= 0 ? labels[heading]->Caption() : boxes[i]->Name()));
         // The label names the box through a relation too, both ways, as a buddy would.
-        if (heading) {
-            control->Peer()->labelledBy = WidgetOf(heading);
-            heading->Peer()->labelFor.append(WidgetOf(control));
+        if (heading >= 0) {
+            boxes[i]->Peer()->labelledBy = WidgetOf(labels[heading]);
+            labels[heading]->Peer()->labelFor.append(WidgetOf(boxes[i]));
         }
     }
 }
