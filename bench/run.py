@@ -11,7 +11,8 @@ With --tables, only prints the tables and redraws the plot from the figures of t
    until the main window has been shown and closed, counted by callgrind, and the peak resident
    memory of that process alone (bench/startup/peakrss.c). A preloaded library closes the first
    window once it has painted, in both.
-3. Embedding a form description of 1, 10 and 50 MB into an executable (bench/embed.py).
+3. Building a window of 100 to 10,000 controls (bench_scale), and embedding a form description
+   of 1, 10 and 50 MB into an executable (bench/embed.py).
 
 Every ratio is the median of paired runs (ours and the floor in the same round), with the range
 of those pairs as its spread. The tables go to standard output as Markdown and to
@@ -29,12 +30,10 @@ import sys
 import tempfile
 
 from edit_tables import edit_tables
+import embed
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLOT = os.path.join(SOURCE, "docs", "benchmarks", "growth.svg")
-
-import embed
-
 PROGRAMS = ["Tavrina", "Plosken", "Murdale"]
 BENCHES = ["bench_tavrina", "bench_plosken", "bench_murdale", "bench_edit"]
 REPETITIONS = 7
@@ -304,12 +303,30 @@ def plot(bench, path):
     log(f"== plot: {path}")
 
 
+def measure_scale(build):
+    """The median time to build a window of 2n controls, by n."""
+    out = os.path.join(build, "bench", "bench_scale.json")
+    subprocess.run([os.path.join(build, "bench", "bench_scale"), "--benchmark_repetitions=3",
+                    "--benchmark_out=" + out, "--benchmark_out_format=json"],
+                   check=True, stdout=sys.stderr, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    with open(out) as f:
+        return {b["run_name"].split("/")[2]: seconds(b) for b in json.load(f)["benchmarks"]
+                if b.get("aggregate_name") == "median"}
+
+
+def scale_table(scale):
+    out = ["| controls in the window | build | per control |", "|---|---|---|"]
+    for pairs, t in sorted(scale.items(), key=lambda item: int(item[0])):
+        n = 2 * int(pairs)
+        out.append(f"| {n:,} | {t * 1e3:.2f} ms | {t / n * 1e6:.2f} µs |")
+    return "\n".join(out)
+
+
 def main():
     if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--tables"):
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     saved = os.path.join(build, "bench", "startup.json")
-    saved_embed = os.path.join(build, "bench", "embed.json")
     if len(sys.argv) == 3:
         bench = read_benchmarks(build)
         with open(saved) as f:
@@ -322,13 +339,14 @@ def main():
         when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         bench = run_benchmarks(build)
         run = {"when": when, "load": load, "startup": measure_startup(build)}
-        log("== embedding")
+        log("== windows of many controls, embedding")
+        run["scale"] = measure_scale(build)
         run["embedding"] = embed.measure(build)
         with open(saved, "w") as f:
             json.dump(run, f, indent=1)
     text = tables(bench, run["startup"], run["when"], run["load"])
-    if "embedding" in run:
-        text += "\n\n" + embed.table(run["embedding"])
+    if "scale" in run:
+        text += "\n\n" + scale_table(run["scale"]) + "\n\n" + embed.table(run["embedding"])
     with open(os.path.join(build, "bench-results.md"), "w") as f:
         f.write(text + "\n")
     plot(bench, PLOT)
