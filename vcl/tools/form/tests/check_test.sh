@@ -29,7 +29,7 @@ check "$src" 0 "" catalog/ui/Unit1.form catalog/ui/UAdicionaUniver.form drawing/
 echo "ok: the four descriptions of the programs pass, in silence"
 
 # Faults of the binding: no class is there to have the member or handler, or to be of a class.
-binding=" unknown_member unknown_handler member_of_another_type member_filled_by_no_control wrong_top_class event_naming_a_member "
+binding=" unknown_member unknown_handler long_handler_name member_of_another_type member_filled_by_no_control wrong_top_class event_naming_a_member "
 cases=0
 for form in "$reader"/*.form; do
     name=$(basename "$form" .form)
