@@ -3,6 +3,8 @@
 # window all the same, titled with the caption's first 1024 characters and "…", says nothing,
 # goes on, and closing it ends it with status 0.
 #   long-caption.sh MURDALE_LONG_CAPTION_EXECUTABLE OUT_DIR
+# Reading 20 MB takes a sanitizer build some seconds, more on a loaded machine.
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 source "$(dirname "$0")/x11.sh"
 e2e_begin "$2"
 max=$(xdpyinfo | awk '/maximum request size/ {print $4}')

@@ -44,9 +44,14 @@ std::size_t Utf8Char(std::string_view bytes, unsigned& code) {
 }
 
 bool IsUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) {
         unsigned code;
-        if ((n = Utf8Char(bytes.substr(i), code)) == 0) return false;
+        if (p[i] < 0x80) {
+            n = 1;  // plain ASCII, most of any text: no decoding
+        } else if ((n = Utf8Char(bytes.substr(i), code)) == 0) {
+            return false;
+        }
     }
     return true;
 }
@@ -81,18 +86,29 @@ private:
     // Columns count characters, as editors do: the bytes that continue a UTF-8 character stay
     // in its column. Each byte of anything that is not UTF-8 takes a column of its own.
     void Advance() {
-        const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-        if (c == '\n') {
+        if (text_[pos_] == '\n') {
             ++line_;
             column_ = 1;
             continuing_ = 0;
-        } else if (continuing_ > 0 && (c & 0xC0) == 0x80) {
-            --continuing_;
+            ++pos_;
         } else {
-            ++column_;
-            continuing_ = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+            AdvanceInLine(1);
         }
-        ++pos_;
+    }
+
+    // Past n bytes that hold no line break, in one go: long strings are read by the run.
+    void AdvanceInLine(std::size_t n) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text_.data()) + pos_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = p[i];
+            if (continuing_ > 0 && (c & 0xC0) == 0x80) {
+                --continuing_;
+            } else {
+                ++column_;
+                continuing_ = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+            }
+        }
+        pos_ += n;
     }
 
     void SkipBlanks() {
@@ -110,12 +126,17 @@ private:
 
     // A comment holds UTF-8 text without zero bytes, as a string does.
     void SkipComment() {
+        const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
         while (!AtEnd() && Peek() != '\n') {
+            std::size_t end = pos_;
+            while (end < text_.size() && p[end] != '\n' && p[end] != 0 && p[end] < 0x80) ++end;
+            AdvanceInLine(end - pos_);
+            if (AtEnd() || Peek() == '\n') break;
             if (Peek() == '\0') Fail(Here(), "a comment cannot hold a zero byte");
             unsigned code;
             const std::size_t n = Utf8Char(text_.substr(pos_), code);
             if (n == 0) Fail(Here(), "a comment must be UTF-8 text");
-            for (std::size_t k = 0; k < n; ++k) Advance();
+            AdvanceInLine(n);
         }
     }
 
@@ -286,8 +307,12 @@ private:
             }
             if (static_cast<unsigned char>(c) < 0x20) Fail(Here(), "control character in a string; write it as \\xHH");
             if (c != '\\') {
-                bytes += c;
-                Advance();
+                // The run of plain bytes up to the next quote, escape or control character.
+                const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+                std::size_t end = pos_ + 1;
+                while (end < text_.size() && p[end] >= 0x20 && p[end] != '"' && p[end] != '\\') ++end;
+                bytes.append(text_.data() + pos_, end - pos_);
+                AdvanceInLine(end - pos_);
                 continue;
             }
             const Place escape = Here();
