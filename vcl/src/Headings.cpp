@@ -72,12 +72,15 @@ std::vector<int> HeadingsOf(const std::vector<Span>& labels, const std::vector<S
     for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
         if (labels[i].left < labels[i].right) byBottom.push_back(i);
     }
-    std::stable_sort(byBottom.begin(), byBottom.end(),
-                     [&](int a, int b) { return labels[a].bottom < labels[b].bottom; });
+    // Ties stay in the order of the labels, which the choice among equals relies on.
+    std::sort(byBottom.begin(), byBottom.end(), [&](int a, int b) {
+        return labels[a].bottom != labels[b].bottom ? labels[a].bottom < labels[b].bottom : a < b;
+    });
     for (int i : byBottom) rows[labels[i].bottom].labels.push_back(i);
     for (auto& [bottom, row] : rows) {
-        std::stable_sort(row.labels.begin(), row.labels.end(),
-                         [&](int a, int b) { return labels[a].left < labels[b].left; });
+        std::sort(row.labels.begin(), row.labels.end(), [&](int a, int b) {
+            return labels[a].left != labels[b].left ? labels[a].left < labels[b].left : a < b;
+        });
         for (int i : row.labels) {
             row.reach.push_back(std::max(row.reach.empty() ? INT_MIN : row.reach.back(), labels[i].right));
         }
