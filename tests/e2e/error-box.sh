@@ -38,7 +38,7 @@ run() {
     type=$(prop "$box" _NET_WM_WINDOW_TYPE | sed 's/.* = //; s/,.*//')
     e2e_expect "$type" _NET_WM_WINDOW_TYPE_DIALOG "$name: the box's window type"
     e2e_expect "$(prop "$box" WM_TRANSIENT_FOR | sed 's/.*# //')" "$(printf '0x%x' "$main")" "$name: the box stands for"
-    read -r _ _ _ functions decorations _ < <(prop "$box" _MOTIF_WM_HINTS | tr -d ,)
+    read -r _ _ _ functions decorations _ <<<"$(prop "$box" _MOTIF_WM_HINTS | tr -d ,)"
     # Motif: functions minimise 0x8, maximise 0x10; decorations minimise 0x20, maximise 0x40.
     [ $((functions & 0x18)) -eq 0 ] && [ $((decorations & 0x60)) -eq 0 ] ||
         e2e_fail "$name: the box asks for minimise or maximise ($(prop "$box" _MOTIF_WM_HINTS))"

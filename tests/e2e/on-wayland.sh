@@ -14,7 +14,7 @@ e2e_start "$1"
 # shown TITLE WIDTH HEIGHT : waits for the window; sets x and y, checks its size.
 shown() {
     local w h
-    read -r x y w h < <(wl_window "$1")
+    read -r x y w h <<<"$(wl_window "$1")"
     e2e_expect "${w}x$h" "$2x$3" "size of '$1'"
 }
 

@@ -15,7 +15,7 @@ e2e_log "ok: both lists empty at start"
 # lstUniver has the focus at start, and its frame shows it: unlike lstDepart's, until the focus
 # leaves it.
 frame_colours() { echo "$(e2e_pixel "$1" 56 88) $(e2e_pixel "$1" 224 88) $(e2e_pixel "$1" 100 32) $(e2e_pixel "$1" 300 32)"; }
-read -r univer depart univer_top depart_top < <(frame_colours "$E2E_OUT/01-start.png")
+read -r univer depart univer_top depart_top <<<"$(frame_colours "$E2E_OUT/01-start.png")"
 [ "$univer" != "$depart" ] && [ "$univer_top" != "$depart_top" ] ||
     e2e_fail "the focused lstUniver's frame looks like lstDepart's ($univer $depart)"
 e2e_log "ok: the focus shows on lstUniver's frame ($univer, against $depart)"
@@ -23,7 +23,7 @@ e2e_log "ok: the focus shows on lstUniver's frame ($univer, against $depart)"
 e2e_click "$main" "${INICIAR[@]}"
 e2e_until "$E2E_TIMEOUT" lists_show 02-iniciar "$main" "0 1 2" "" || e2e_fail "after Iniciar: $seen"
 e2e_log "ok: Iniciar lists the three sample universities"
-read -r univer depart univer_top depart_top < <(frame_colours "$E2E_OUT/02-iniciar.png")
+read -r univer depart univer_top depart_top <<<"$(frame_colours "$E2E_OUT/02-iniciar.png")"
 e2e_expect "$univer $univer_top" "$depart $depart_top" "lstUniver's frame once the focus is on Iniciar"
 
 e2e_click "$main" $(entry_point 1)

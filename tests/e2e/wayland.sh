@@ -7,7 +7,7 @@
 #   source "$(dirname "$0")/wayland.sh"
 #   wl_begin "$OUT_DIR"                      # weston on a socket of its own; all torn down at exit
 #   e2e_start ./bin/Plosken                  # the program, on Wayland
-#   read -r x y w h < <(wl_window "Tela de desenhos")   # waits for it; where its client area is
+#   read -r x y w h <<<"$(wl_window "Tela de desenhos")"   # waits for it; where its client area is
 #   wl_click "$x" "$y" 440 410               # a left click, at client coordinates of that window
 #   shot=$(wl_shot 01-start "$x" "$y" "$w" "$h")   # OUT_DIR/01-start.png, the client area
 #   wl_close "Tela de desenhos"              # as the window's close box would
