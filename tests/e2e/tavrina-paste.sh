@@ -10,6 +10,19 @@ command -v xclip >/dev/null || e2e_fail "xclip is not installed"
 # Ticks of CPU the program has used, and its resident memory in kB.
 ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_PID/stat"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status"; }
+# In a root without /proc neither can be read: the figures and the idle checks are left out.
+measurable() { [ -r "/proc/$E2E_PID/stat" ]; }
+# idle_check SECONDS WHEN: the program uses little of a core while nothing happens.
+idle_check() {
+    if ! measurable; then
+        e2e_log "$2: no /proc, so CPU and RSS are not measured"
+        return
+    fi
+    local idle
+    idle=$(cpu_percent "$1")
+    e2e_log "$2: idle CPU $idle % of a core, RSS $(rss_kb) kB${3:-}"
+    [ "$idle" -lt 25 ] || e2e_fail "the program is busy while idle: $idle % of a core"
+}
 # cpu_percent SECONDS: the share of one core the program used over that time.
 cpu_percent() {
     local before after
@@ -48,7 +61,7 @@ e2e_start "$1"
 main=$(e2e_window Form1)
 e2e_click "$main" "${ADICIONAR[@]}"
 add=$(e2e_window AdicionaUniversidade)
-start_rss=$(rss_kb)
+start_rss=$(measurable && rss_kb || echo unknown)
 # Pasted, then copied back with Ctrl+A, Ctrl+C: the box must give back every byte. Under the
 # sanitizers, 10 MB from another program sometimes comes through the toolkit as nothing (it
 # gives up on a transfer that stalls), and the paste is empty, as it would be for any program
@@ -67,18 +80,14 @@ for attempt in 1 2 3; do
     e2e_log "attempt $attempt: nothing came back ($(stat -c %s "$E2E_TMP/copied.txt") bytes); pasting again"
 done
 e2e_log "ok: pasted, then Ctrl+A, Ctrl+C give back all $(stat -c %s "$name") bytes"
-idle=$(cpu_percent 5)
-e2e_log "with 10 MB in the box: idle CPU $idle % of a core, RSS $(rss_kb) kB (before the paste $start_rss kB)"
-[ "$idle" -lt 25 ] || e2e_fail "the program is busy while idle: $idle % of a core"
+idle_check 5 "with 10 MB in the box" " (before the paste $start_rss kB)"
 
 e2e_click "$add" "${ADD_BUTTON[@]}"
 e2e_gone AdicionaUniversidade
 e2e_click "$main" "${INICIAR[@]}"
 e2e_until "$E2E_TIMEOUT" four_listed 02-listed "$main" || e2e_fail "after Iniciar: $seen"
 e2e_log "ok: the button answers and the name is listed at the end"
-idle=$(cpu_percent 3)
-e2e_log "listed: idle CPU $idle % of a core, RSS $(rss_kb) kB"
-[ "$idle" -lt 25 ] || e2e_fail "the program is busy while idle: $idle % of a core"
+idle_check 3 "listed"
 
 end_clip_owner
 e2e_close "$main"
