@@ -54,7 +54,7 @@ def until(check, what):
         if value:
             return value
         if time.monotonic() > deadline:
-            fail(what)
+            fail(what() if callable(what) else what)
         time.sleep(0.1)
 
 
@@ -68,7 +68,9 @@ def application():
 
 
 def names(acc):
-    return [c.name for c in children(acc)]
+    # An entry read while the list refills may be gone by the time it is asked for: it reads as
+    # None, and the list is read again.
+    return [c.name if c is not None else None for c in children(acc)]
 
 
 def extents(acc, coords):
@@ -91,7 +93,8 @@ def press(acc, action_name):
 
 
 def departments_show(list_, expected, what):
-    until(lambda: names(list_) == expected, "%s: the departments read %s, not %s" % (what, names(list_), expected))
+    until(lambda: names(list_) == expected,
+          lambda: "%s: the departments read %s, not %s" % (what, names(list_), expected))
     ok("%s: the departments read back are %s" % (what, expected))
 
 
@@ -131,7 +134,7 @@ if "Selection" not in pyatspi.listInterfaces(universities):
 
 # "Iniciar" pressed as a screen reader presses it.
 press(controls[4], "Press")
-until(lambda: names(universities) == UNIVERSITIES, "after Iniciar the universities read %s" % names(universities))
+until(lambda: names(universities) == UNIVERSITIES, lambda: "after Iniciar the universities read %s" % names(universities))
 ok("Iniciar pressed through the Action interface lists %s" % UNIVERSITIES)
 if universities.querySelection().nSelectedChildren != 0:
     fail("an entry is selected after Iniciar")
