@@ -69,8 +69,11 @@ def application():
 
 def names(acc):
     # An entry read while the list refills may be gone by the time it is asked for: it reads as
-    # None, and the list is read again.
-    return [c.name if c is not None else None for c in children(acc)]
+    # None, or its reading fails, and the list is read again.
+    try:
+        return [c.name if c is not None else None for c in children(acc)]
+    except Exception as e:  # the bridge's error for an object that went away
+        return ["(gone: %s)" % e]
 
 
 def extents(acc, coords):
