@@ -19,6 +19,20 @@ namespace vcl::detail {
 
 QWidget* WidgetOf(const TControl* control) { return control->Peer()->AsWidget(); }
 
+namespace {
+// Runs call once from the event loop, however often it is asked for before then; dropped with
+// the context. posted belongs to the context.
+template <class Call>
+void PostOnce(QObject* context, bool& posted, Call call) {
+    if (posted) return;
+    posted = true;
+    QMetaObject::invokeMethod(context, [&posted, call] {
+        posted = false;
+        call();
+    }, Qt::QueuedConnection);
+}
+}  // namespace
+
 TControl* ControlOf(const QWidget* widget) {
     const auto* peer = dynamic_cast<const ControlWidget*>(widget);
     return peer ? peer->Control() : nullptr;
@@ -185,14 +199,7 @@ public:
     }
 
 private:
-    void PostPublish() {
-        if (publishPosted_) return;
-        publishPosted_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            publishPosted_ = false;
-            Publish();
-        }, Qt::QueuedConnection);
-    }
+    void PostPublish() { PostOnce(this, publishPosted_, [this] { Publish(); }); }
 
     ListWidget* view_;
     std::vector<AnsiString> entries_;
@@ -213,12 +220,7 @@ ListWidget::ListWidget() : model_(new ListModel(this)) {
     setDragEnabled(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         // One reaction to a change made in steps (clearing, then selecting).
-        if (outsideChangePosted_) return;
-        outsideChangePosted_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            outsideChangePosted_ = false;
-            SelectionChangedOutside();
-        }, Qt::QueuedConnection);
+        PostOnce(this, outsideChangePosted_, [this] { SelectionChangedOutside(); });
     });
 }
 

@@ -9,8 +9,8 @@ build=$1
 shift
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-for spec in "$@"; do
-    IFS=':' read -r -a parts <<<"$spec"
+for copy_of in "$@"; do
+    IFS=':' read -r -a parts <<<"$copy_of"
     target=${parts[0]} copy=${parts[1]} program=${parts[2]}
     originals=("${parts[@]:3}")
     fresh() { mkdir -p "$copy" && cp "${originals[@]}" "$copy/"; }
