@@ -185,14 +185,17 @@ private:
         object.classPlace = Here();
         object.className = ParseName("a class name");
         Expect('{', "'{' to open the object");
+        object.open = pos_ - 1;
         for (;;) {
             SkipBlanks();
             if (AtEnd()) Fail(Here(), "expected '}' to close object " + Culprit(object.name));
             if (Peek() == '}') {
+                object.close = pos_;
                 Advance();
                 return object;
             }
             const Place start = Here();
+            const std::size_t startByte = pos_;
             std::string name = ParseName("a property name or 'object'");
             if (name == "object" && (SkipBlanks(), IsNameStart(Peek()))) {
                 object.children.push_back(ParseObjectAfterKeyword(start, depth + 1));
@@ -206,6 +209,7 @@ private:
             Property property;
             property.name = std::move(name);
             property.place = start;
+            property.begin = startByte;
             Expect('=', "'=' after the property name");
             property.value = ParseValue();
             object.properties.push_back(std::move(property));
@@ -223,6 +227,7 @@ private:
         SkipBlanks();
         Value value;
         value.place = Here();
+        value.begin = pos_;
         const char c = Peek();
         if (c == '"') {
             value.kind = Value::Kind::String;
@@ -261,6 +266,7 @@ private:
         } else {
             Fail(Here(), "expected a value, found " + Describe());
         }
+        value.end = pos_;
         return value;
     }
 

@@ -14,6 +14,7 @@
 //     }
 //   }
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,15 @@ struct Value {
     std::string text;                // a string's bytes, or an identifier
     std::vector<std::string> items;  // a set's identifiers
     Place place;
+    // Where the value is written in the text, in bytes: its first, and the one just past its last.
+    std::size_t begin = 0;
+    std::size_t end = 0;
 };
 
 struct Property {
     std::string name;  // may hold dots: "Font.Name"
     Place place;
+    std::size_t begin = 0;  // the byte its name starts at
     Value value;
 };
 
@@ -47,6 +52,8 @@ struct Object {
     Place classPlace;
     std::vector<Property> properties;
     std::vector<Object> children;
+    std::size_t open = 0;   // the byte of its '{'
+    std::size_t close = 0;  // the byte of its '}'
 };
 
 // Throws EFormError, naming the file, line and column, for anything that is not a
