@@ -9,6 +9,7 @@ namespace vcl::form {
 
 int Check(const std::vector<std::string>& files);
 int Preview(const std::string& file);
+int Design(const std::string& file);
 int Render(const std::string& file, const std::string& out, double scale);
 
 // Headless: the offscreen platform, which needs no display, and no warnings of the toolkit's

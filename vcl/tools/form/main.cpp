@@ -12,17 +12,24 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: vcl-form check FILE...
        vcl-form preview FILE
+       vcl-form design FILE
        vcl-form render FILE -o OUT.png [--scale S]
 
 A window straight from its form description, with the library's own reader and builder.
 
   check    builds each description's window headless; prints each error as FILE:LINE:COL: message
   preview  shows the window, prints each bound event as it happens, and rebuilds it on each save
+  design   shows the window as preview does, to move and resize its controls with the mouse
   render   draws the window's client area, as its program first shows it on X11, to OUT.png
 
 check ends with 1 on any error, and with 0, printing nothing, on none.
 preview prints an event as "Form1.Button1.OnClick -> Button1Click". While the file does not
 read, it keeps the last good window and shows why, on standard error and in the window.
+design: a click selects a control, Tab and Shift+Tab go through them in tab order, Escape selects
+the window. Drag a control, or press the arrows, to move it; drag its handles, or press
+Shift+arrows, to resize it (the window's client area, with the window selected or its frame
+dragged). Ctrl+Z undoes, Ctrl+Shift+Z redoes. Each change is saved at once, rewriting only the
+numbers it changed; a save of the file by another program is read in, never written over.
 render needs no display. It draws the window with the focus where the program puts it, as the
 program shows it with QT_SCALE_FACTOR=S (default 1). What a paint handler would draw is left
 out, since no class runs.
@@ -78,6 +85,10 @@ int Run(const std::vector<std::string>& args) {
     if (command == "preview") {
         if (rest.size() != 1) return Usage("preview takes one FILE");
         return vcl::form::Preview(rest[0]);
+    }
+    if (command == "design") {
+        if (rest.size() != 1) return Usage("design takes one FILE");
+        return vcl::form::Design(rest[0]);
     }
     if (command == "render") {
         std::string file, out;
