@@ -164,13 +164,12 @@ private:
     // Never over an edit not read: the file must hold what the layout was made from.
     bool Save(const std::string& text) {
         try {
-            if (ReadDescriptionFile(file_) != layout_->Text()) {
+            if (!SaveUnlessChanged(file_, layout_->Text(), text)) {
                 std::fprintf(stderr, "vcl-form: %s changed since it was read; read again, the change is not written\n",
                              file_.c_str());
                 QTimer::singleShot(0, this, [this] { live_.Reload(); });
                 return false;
             }
-            SaveAtomically(file_, text);
         } catch (const Exception& e) {
             std::fprintf(stderr, "vcl-form: %s; the change is not written\n", e.Message.c_str());
             return false;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Rewrite.h"
 #include "vcl/Exception.h"
@@ -159,6 +161,16 @@ namespace {
 }
 
 }  // namespace
+
+bool SaveUnlessChanged(const std::string& file, const std::string& read, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream now;
+    now << in.rdbuf();
+    if (!in || in.bad()) throw Exception(("cannot read " + file + ": " + std::strerror(errno)).c_str());
+    if (now.str() != read) return false;
+    SaveAtomically(file, text);
+    return true;
+}
 
 void SaveAtomically(const std::string& file, const std::string& text) {
     std::error_code error;

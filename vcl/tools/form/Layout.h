@@ -86,4 +86,8 @@ private:
 // old file untouched, when the text cannot be written.
 void SaveAtomically(const std::string& file, const std::string& text);
 
+// SaveAtomically, when the file still holds what was read of it; false, the file untouched,
+// when someone else saved it since. Throws Exception when it cannot be read or written.
+bool SaveUnlessChanged(const std::string& file, const std::string& read, const std::string& text);
+
 }  // namespace vcl::form

@@ -316,6 +316,13 @@ TEST(SaveAtomically, ReplacesTheFileWholeAndKeepsItsMode) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
 
     EXPECT_THROW(vcl::form::SaveAtomically((dir / "missing" / "x.form").string(), "x"), Exception);
+
+    // Never over what someone else saved since it was read.
+    EXPECT_FALSE(vcl::form::SaveUnlessChanged(file.string(), "what was read", "mine"));
+    EXPECT_EQ(ReadAll(file), "new text");
+    EXPECT_TRUE(vcl::form::SaveUnlessChanged(file.string(), "new text", "mine"));
+    EXPECT_EQ(ReadAll(file), "mine");
+    EXPECT_THROW(vcl::form::SaveUnlessChanged((dir / "gone.form").string(), "", "x"), Exception);
     fs::remove_all(dir);
 }
 

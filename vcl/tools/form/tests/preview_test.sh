@@ -3,7 +3,8 @@
 # a click on "Mover" prints its handler's line; a save by renaming a new file over the old
 # rebuilds the window, in its place, with the new caption shown to the window manager within a
 # second, also when the old file is renamed away first; a broken save keeps the window, with the message on standard error and in the
-# window, until the next good save; closing ends with 0. Murdale's button, bound to nothing,
+# window, until the next good save, or until the file that could not be read is back as it was;
+# the band breaks a word too long for a line; closing ends with 0. Murdale's button, bound to nothing,
 # prints nothing.
 #   preview_test.sh VCL_FORM SOURCE_DIR OUT_DIR
 set -euo pipefail
@@ -88,6 +89,37 @@ e2e_until 5 banner_gone "$win" || e2e_fail "the message stayed after a good save
 e2e_shot 03-recovered "$win" >/dev/null
 e2e_expect "$(lines_of_stderr)" 1 "lines on standard error after the good save"
 e2e_log "ok: the next good save, after a backup, rebuilt the window without the message, $(($(now_ms) - sent)) ms after it began"
+
+# The band's height: the rows from the top whose first pixel is the band's red.
+band_height() {
+    convert "$1" -crop 1x1000+2+0 +repage txt:- | awk 'NR > 1 && !done && /#B00020/ {n++; next} NR > 1 {done = 1} END {print n + 0}'
+}
+# The colours in the band's last 5 columns, its margin: the red alone when no text is cut there.
+right_margin_colours() {
+    local w
+    w=$(identify -format %w "$1")
+    convert "$1" -crop "5x$2+$((w - 5))+0" +repage -format %k info:
+}
+
+# A file that cannot be read, then the same good file back: the band goes, though the text is the
+# one the window already shows.
+mv "$form" "$form.kept" && mkdir "$form"
+e2e_until 5 banner_shown "$win" || e2e_fail "a directory in the file's place shows no message"
+rmdir "$form" && mv "$form.kept" "$form"
+e2e_until 5 banner_gone "$win" || e2e_fail "the message stayed once the same good file was back"
+e2e_log "ok: the band went when the file that could not be read came back as it was"
+
+# A message with a word too long for a line: the band breaks the word, and shows all of it.
+long=$(printf 'W%.0s' $(seq 150))
+save_by_rename "s/^  Color = clBtnFace/  $long = 1\n  Color = clBtnFace/"
+e2e_until 5 banner_shown "$win" || e2e_fail "the save with a long name shows no message"
+shot=$(e2e_shot 04-long-word "$win")
+height=$(band_height "$shot")
+[ "$height" -gt 60 ] || e2e_fail "the band is $height pixels high: the long word is not broken over lines"
+e2e_expect "$(right_margin_colours "$shot" "$height")" 1 "colours in the band's right margin"
+save_by_rename "/^  $long = 1\$/d"
+e2e_until 5 banner_gone "$win" || e2e_fail "the message stayed after the good save"
+e2e_log "ok: a long word broke over $height pixels of band, within its margins"
 
 e2e_close "$win"
 e2e_expect "$(e2e_exit_status)" 0 "exit status after closing the preview"
