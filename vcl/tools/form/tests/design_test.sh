@@ -53,24 +53,20 @@ drag() {
 }
 
 # "Iniciar" spans 56,151 to 120,175.
-drag "$win" 88 163 16 8
-expect_changes "the drag of Iniciar changed its Left and Top lines alone" "49,50c49,50
+moved="49,50c49,50
 <     Left = 56
 <     Top = 151
 ---
 >     Left = 72
 >     Top = 159"
+drag "$win" 88 163 16 8
+expect_changes "the drag of Iniciar changed its Left and Top lines alone" "$moved"
 e2e_shot 01-dragged "$win" >/dev/null
 e2e_expect "$(stat -c %a "$form")" 640 "the file's mode after a save"
 e2e_key "$win" ctrl+z
 expect_original "Ctrl+Z brought the file back"
 e2e_key "$win" ctrl+shift+z
-expect_changes "Ctrl+Shift+Z moved it again" "49,50c49,50
-<     Left = 56
-<     Top = 151
----
->     Left = 72
->     Top = 159"
+expect_changes "Ctrl+Shift+Z moved it again" "$moved"
 e2e_key "$win" ctrl+z
 expect_original "and Ctrl+Z undid it again"
 
@@ -81,7 +77,7 @@ sleep 0.3
 same_as "$original" || e2e_fail "a click changed the file: $(changes)"
 e2e_click "$win" 88 163
 e2e_key "$win" Right Right Right shift+Down
-expect_changes "three Rights and a Shift+Down" "49c49
+keyed="49c49
 <     Left = 56
 ---
 >     Left = 59
@@ -89,16 +85,10 @@ expect_changes "three Rights and a Shift+Down" "49c49
 <     Height = 25
 ---
 >     Height = 26"
+expect_changes "three Rights and a Shift+Down" "$keyed"
 e2e_shot 02-keys "$win" >/dev/null
 e2e_key "$win" Tab Left
-expect_changes "Tab went on to Adicionar, and Left moved it" "49c49
-<     Left = 56
----
->     Left = 59
-52c52
-<     Height = 25
----
->     Height = 26
+expect_changes "Tab went on to Adicionar, and Left moved it" "$keyed
 58c58
 <     Left = 128
 ---
