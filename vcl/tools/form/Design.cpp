@@ -37,7 +37,10 @@ class Designer;
 // Over the whole window, above its controls: takes the mouse from them, and draws the handles.
 class Pane : public QWidget {
 public:
-    Pane(Designer& designer, QWidget* window) : QWidget(window), designer_(designer) { setFocusPolicy(Qt::NoFocus); }
+    Pane(Designer& designer, QWidget* window) : QWidget(window), designer_(designer) {
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);  // for the pointer's shape over the handles
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -92,6 +95,20 @@ public:
         TControl* control = ControlAt(at);
         Select(control);
         if (control) drag_ = Drag{control->Name().Bytes(), at, BoxOf(vcl::detail::WidgetOf(control)), {}};
+    }
+
+    bool Dragging() const { return drag_.has_value(); }
+
+    // The pointer's shape there: a resize arrow over a handle of the selection.
+    Qt::CursorShape CursorAt(const QPoint& at) const {
+        TControl* control = Selected();
+        if (!control || !Editable()) return Qt::ArrowCursor;
+        const Edges e = HandleAt(vcl::detail::WidgetOf(control)->geometry(), at);
+        if ((e.left && e.top) || (e.right && e.bottom)) return Qt::SizeFDiagCursor;
+        if ((e.right && e.top) || (e.left && e.bottom)) return Qt::SizeBDiagCursor;
+        if (e.left || e.right) return Qt::SizeHorCursor;
+        if (e.top || e.bottom) return Qt::SizeVerCursor;
+        return Qt::ArrowCursor;
     }
 
     void Move(QMouseEvent* event) {
@@ -377,6 +394,10 @@ void Pane::mousePressEvent(QMouseEvent* event) {
     update();
 }
 void Pane::mouseMoveEvent(QMouseEvent* event) {
+    if (!designer_.Dragging()) {
+        setCursor(designer_.CursorAt(event->position().toPoint()));
+        return;
+    }
     designer_.Move(event);
     update();
 }
