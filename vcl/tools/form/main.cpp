@@ -25,11 +25,6 @@ A window straight from its form description, with the library's own reader and b
 check ends with 1 on any error, and with 0, printing nothing, on none.
 preview prints an event as "Form1.Button1.OnClick -> Button1Click". While the file does not
 read, it keeps the last good window and shows why, on standard error and in the window.
-design: a click selects a control, Tab and Shift+Tab go through them in tab order, Escape selects
-the window. Drag a control, or press the arrows, to move it; drag its handles, or press
-Shift+arrows, to resize it (the window's client area, with the window selected or its frame
-dragged). Ctrl+Z undoes, Ctrl+Shift+Z redoes. Each change is saved at once, rewriting only the
-numbers it changed; a save of the file by another program is read in, never written over.
 render needs no display. It draws the window with the focus where the program puts it, as the
 program shows it with QT_SCALE_FACTOR=S (default 1). What a paint handler would draw is left
 out, since no class runs.
@@ -38,6 +33,12 @@ No class is behind the description, so its controls and the handlers its events 
 for the class's published members and handlers. Whether the class declares those members, of
 those types, and those handlers is checked only by the build, which creates each program's
 windows with their classes. Everything else the build checks of a description, check checks.
+
+design: a click selects a control, Tab and Shift+Tab go through them in tab order, Escape selects
+the window. Drag a control, or press the arrows, to move it; drag its handles, or press
+Shift+arrows, to resize it (the window's client area, with the window selected or its frame
+dragged). Ctrl+Z undoes, Ctrl+Shift+Z redoes. Each change is saved at once, rewriting only the
+numbers it changed; a save of the file by another program is read in, never written over.
 )";
 
 int Usage(const char* why) {

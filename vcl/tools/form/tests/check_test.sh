@@ -68,7 +68,7 @@ echo "ok: render of a broken file"
 
 # --help: one line for each subcommand, and the plain word on what only the build checks.
 help=$("$tool" --help)
-for command in check preview render; do
+for command in check preview design render; do
     grep -qE "^  $command  " <<<"$help" || fail "--help has no line for $command"
 done
 tr '\n' ' ' <<<"$help" | grep -qF "those handlers is checked only by the build" || fail "--help does not say what only the build checks"
