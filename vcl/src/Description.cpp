@@ -184,18 +184,19 @@ private:
         SkipBlanks();
         object.classPlace = Here();
         object.className = ParseName("a class name");
+        SkipBlanks();
+        object.open = pos_;  // where the '{' is, unless Expect finds none
         Expect('{', "'{' to open the object");
-        object.open = pos_ - 1;
         for (;;) {
             SkipBlanks();
             if (AtEnd()) Fail(Here(), "expected '}' to close object " + Culprit(object.name));
             if (Peek() == '}') {
-                object.close = pos_;
                 Advance();
+                object.close = pos_ - 1;
                 return object;
             }
-            const Place start = Here();
             const std::size_t startByte = pos_;
+            const Place start = Here();
             std::string name = ParseName("a property name or 'object'");
             if (name == "object" && (SkipBlanks(), IsNameStart(Peek()))) {
                 object.children.push_back(ParseObjectAfterKeyword(start, depth + 1));
