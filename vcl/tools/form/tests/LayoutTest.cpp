@@ -161,7 +161,8 @@ TEST(RoundTrip, AMoveChangesExactlyItsLinesAndUndoesToTheSameBytes) {
                 continue;
             }
             SCOPED_TRACE(control.name);
-            Box box = BoxOf(control);
+            // As shown: a number out of range, of a broken copy, is shown at its limit.
+            Box box = vcl::form::Clamped(BoxOf(control));
             const Box shown = box;
             box.left += 16;
             box.top += 8;
