@@ -85,6 +85,7 @@ struct Builder {
         FormAccess::LookComplete(form);
 
         std::unordered_map<std::string_view, Place> names{{root.name, root.namePlace}};
+        names.reserve(root.children.size() + 1);
         std::vector<TControl*> filled(published.members.size(), nullptr);
         std::vector<std::pair<int, TControl*>> tabOrder;
         std::unordered_map<int, std::string_view> orders;  // tab order, the control that has it

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@ int Check(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         try {
             TDescribedForm form(nullptr, ReadDescriptionFile(file), file, nullptr);
+            // No loop ever runs here: what the widgets posted themselves goes in one pass, where
+            // each widget would otherwise search the whole queue for its own as it is deleted.
+            QCoreApplication::removePostedEvents(nullptr, 0);
         } catch (const EFormError& e) {
             std::fprintf(stderr, "%s\n", e.Message.c_str());
             status = 1;
