@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "vcl/Exception.h"
 
@@ -43,17 +45,24 @@ std::size_t Utf8Char(std::string_view bytes, unsigned& code) {
     return follow + 1;
 }
 
-bool IsUtf8(std::string_view bytes) {
+// Where the bytes stop being UTF-8, or their size.
+std::size_t Utf8Up(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) {
         unsigned code;
         if (p[i] < 0x80) {
             n = 1;  // plain ASCII, most of any text: no decoding
         } else if ((n = Utf8Char(bytes.substr(i), code)) == 0) {
-            return false;
+            return i;
         }
     }
-    return true;
+    return bytes.size();
+}
+
+std::string NotUtf8(const char* what, unsigned char byte) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s must be UTF-8 text: byte 0x%02X here starts no UTF-8 character", what, byte);
+    return text;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -135,12 +144,44 @@ private:
             if (Peek() == '\0') Fail(Here(), "a comment cannot hold a zero byte");
             unsigned code;
             const std::size_t n = Utf8Char(text_.substr(pos_), code);
-            if (n == 0) Fail(Here(), "a comment must be UTF-8 text");
+            if (n == 0) Fail(Here(), NotUtf8("a comment", static_cast<unsigned char>(Peek())));
             AdvanceInLine(n);
         }
     }
 
+    // What stands here, for a message: the whole word, number or string that starts here, else
+    // the character or byte.
     std::string Describe() const {
+        const std::size_t end = TokenEnd();
+        if (end > pos_ + 1) return Culprit(text_.substr(pos_, end - pos_));
+        return DescribeChar();
+    }
+
+    // Just past the word, number (with whatever letters stick to it) or string on its line
+    // that starts here; one byte on for anything else.
+    std::size_t TokenEnd() const {
+        std::size_t end = pos_;
+        if (AtEnd()) return end;
+        const char c = text_[end];
+        const auto digit = [this](std::size_t at) {
+            return at < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at]));
+        };
+        if (IsNameStart(c) || digit(end) || (c == '-' && digit(end + 1))) {
+            ++end;
+            while (end < text_.size() && IsNameChar(text_[end])) ++end;
+        } else if (c == '"') {
+            ++end;
+            while (end < text_.size() && text_[end] != '"' && text_[end] != '\n' && text_[end] != '\r') {
+                end += text_[end] == '\\' && end + 1 < text_.size() && text_[end + 1] != '\n' ? 2 : 1;
+            }
+            if (end < text_.size() && text_[end] == '"') ++end;
+        } else {
+            ++end;
+        }
+        return end;
+    }
+
+    std::string DescribeChar() const {
         if (AtEnd()) return "the end of the description";
         if (text_.substr(pos_, kByteOrderMark.size()) == kByteOrderMark) return "a byte-order mark (U+FEFF)";
         const unsigned char c = static_cast<unsigned char>(Peek());
@@ -167,14 +208,15 @@ private:
     Object ParseObject(int depth) {
         SkipBlanks();
         const Place keywordPlace = Here();
+        const bool indented = FirstOnItsLine();
         if (const std::string word = ParseName("'object'"); word != "object") {
             Fail(keywordPlace, "expected 'object', found " + Culprit(word));
         }
-        return ParseObjectAfterKeyword(keywordPlace, depth);
+        return ParseObjectAfterKeyword(keywordPlace, indented, depth);
     }
 
-    // The keyword "object" has been read.
-    Object ParseObjectAfterKeyword(Place keywordPlace, int depth) {
+    // The keyword "object" has been read; indented, when it came first on its line.
+    Object ParseObjectAfterKeyword(Place keywordPlace, bool indented, int depth) {
         if (depth > kMaxDepth) Fail(keywordPlace, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         Object object;
         SkipBlanks();
@@ -185,17 +227,29 @@ private:
         object.classPlace = Here();
         object.className = ParseName("a class name");
         Expect('{', "'{' to open the object");
+        int valueEnd = 0;  // the line the last value ended on
         for (;;) {
             SkipBlanks();
-            if (AtEnd()) Fail(Here(), "expected '}' to close object " + Culprit(object.name));
+            if (AtEnd()) {
+                // The object that lost its '}' is the first one closed by a '}' indented less
+                // than its own line, when there is one: the braces after it are each one off.
+                const auto& [name, at] = misclosed_ ? *misclosed_ : std::pair{object.name, keywordPlace};
+                Fail(at, "object " + Culprit(name) + " opened at " + std::to_string(at.line) + ":" +
+                             std::to_string(at.column) + " is not closed");
+            }
             if (Peek() == '}') {
+                if (indented && !misclosed_ && FirstOnItsLine() && column_ < keywordPlace.column) {
+                    misclosed_.emplace(object.name, keywordPlace);
+                }
                 Advance();
                 return object;
             }
             const Place start = Here();
+            const bool first = FirstOnItsLine();
             std::string name = ParseName("a property name or 'object'");
             if (name == "object" && (SkipBlanks(), IsNameStart(Peek()))) {
-                object.children.push_back(ParseObjectAfterKeyword(start, depth + 1));
+                object.children.push_back(ParseObjectAfterKeyword(start, first, depth + 1));
+                valueEnd = 0;
                 continue;
             }
             while (Peek() == '.') {
@@ -203,13 +257,30 @@ private:
                 name += '.';
                 name += ParseNameHere("a property name after '.'");
             }
+            SkipBlanks();
+            if (Peek() != '=' && line_ > start.line) {
+                // Nothing more on the name's line: the word is the culprit, not what follows.
+                if (start.line == valueEnd) Fail(start, "stray " + Culprit(name) + " after the value of " +
+                                                            Culprit(object.properties.back().name));
+                Fail(start, "expected '=' after the property name " + Culprit(name) + ", found the end of the line");
+            }
             Property property;
             property.name = std::move(name);
             property.place = start;
             Expect('=', "'=' after the property name");
             property.value = ParseValue();
+            valueEnd = line_;
             object.properties.push_back(std::move(property));
         }
+    }
+
+    // Whether only blanks come before the current byte on its line.
+    bool FirstOnItsLine() const {
+        for (std::size_t i = pos_; i > 0; --i) {
+            if (text_[i - 1] == '\n') return true;
+            if (text_[i - 1] != ' ' && text_[i - 1] != '\t') return false;
+        }
+        return true;
     }
 
     std::string ParseNameHere(const char* what) {
@@ -291,8 +362,27 @@ private:
         return -1;
     }
 
+    // Where the string that opens here gives its byte at offset: at an escape, the escape; else
+    // the byte itself. Read again, for a message only.
+    Place PlaceOfByte(std::size_t offset) {
+        Advance();  // the opening quote
+        for (std::size_t given = 0;;) {
+            const Place here = Here();
+            const bool escape = Peek() == '\\';
+            Advance();
+            if (escape && Peek() == 'x') {
+                Advance();
+                Advance();
+            }
+            if (escape) Advance();
+            if (given == offset) return here;
+            ++given;
+        }
+    }
+
     std::string ParseString() {
         const Place start = Here();
+        const std::size_t startPos = pos_;
         Advance();  // the opening quote
         std::string bytes;
         for (;;) {
@@ -302,7 +392,10 @@ private:
             const char c = Peek();
             if (c == '"') {
                 Advance();
-                if (!IsUtf8(bytes)) Fail(start, "a string must be UTF-8 text");
+                if (const std::size_t bad = Utf8Up(bytes); bad < bytes.size()) {
+                    pos_ = startPos, line_ = start.line, column_ = start.column, continuing_ = 0;
+                    Fail(PlaceOfByte(bad), NotUtf8("a string", static_cast<unsigned char>(bytes[bad])));
+                }
                 return bytes;
             }
             if (static_cast<unsigned char>(c) < 0x20) Fail(Here(), "control character in a string; write it as \\xHH");
@@ -332,7 +425,7 @@ private:
                     bytes += static_cast<char>(hi * 16 + lo);
                     break;
                 }
-                default: Fail(escape, "unknown escape in a string: '\\' followed by " + Describe());
+                default: Fail(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
             }
             Advance();
         }
@@ -344,6 +437,8 @@ private:
     int line_ = 1;
     int column_ = 1;
     int continuing_ = 0;  // bytes still to come of the UTF-8 character in the last column
+    // The first object whose '}' came indented less than its keyword, and where it opened.
+    std::optional<std::pair<std::string, Place>> misclosed_;
 };
 
 }  // namespace

@@ -15,8 +15,8 @@ void Headless() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
-// Every fault of each file that building can go past, in the order of the file; a fault that
-// stops the reading or the building ends the list.
+// Every fault of each file that building can go past, in the order of the file, with the one
+// that stopped it; a fault in the text itself stops the reading before any building.
 int Check(const std::vector<std::string>& files) {
     Headless();
     TApplication application;
