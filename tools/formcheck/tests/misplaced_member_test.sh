@@ -2,8 +2,7 @@
 # Moves each published member of each window class, one at a time, below the class's binder in
 # a copy of the program's sources and builds the copy: each build must stop at the check of the
 # windows with a message naming the member and its class, with no program linked and nothing
-# leaked. Built from
-# the sources as they are, each copy links.
+# leaked. Built from the sources as they are, each copy links.
 #   misplaced_member_test.sh BUILD_DIR TARGET:COPY_DIR:EXECUTABLE:ORIGINAL... ...
 set -euo pipefail
 build=$1
