@@ -92,8 +92,9 @@ private:
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     Place Here() const { return {line_, column_}; }
 
-    // Columns count characters, as editors do: the bytes that continue a UTF-8 character stay
-    // in its column. Each byte of anything that is not UTF-8 takes a column of its own.
+    // Columns count characters (code points), a tab as one: the bytes that continue a UTF-8
+    // character stay in its column. Each byte of anything that is not UTF-8 takes a column of
+    // its own.
     void Advance() {
         if (text_[pos_] == '\n') {
             ++line_;
