@@ -19,7 +19,6 @@ struct Builder {
     std::string file;
 
     std::vector<EFormError>* collected;  // null: the first fault is thrown at once
-    std::size_t reported = 0;
 
     [[noreturn]] void Fail(Place at, const std::string& what) {
         Report(at, what);
@@ -30,7 +29,6 @@ struct Builder {
     void Report(Place at, const std::string& what) {
         if (!collected) throw EFormError(file, at.line, at.column, what);
         collected->emplace_back(file, at.line, at.column, what);
-        ++reported;
     }
 
     void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
@@ -46,7 +44,7 @@ struct Builder {
                     break;
                 }
             }
-            if (before != it) continue;
+            if (before != it || p.value.refused) continue;  // a refused value has been reported
             if (const auto* prop = FindProperty(cls, p.name)) {
                 if (!prop->set(target, p.value)) {
                     Report(p.value.place,
@@ -144,13 +142,13 @@ struct Builder {
             if (named && member >= 0) filled[member] = control;
         }
         // A member left empty by a control refused above has been accounted for.
-        for (std::size_t i = 0; i < filled.size() && reported == 0; ++i) {
+        for (std::size_t i = 0; i < filled.size() && (!collected || collected->empty()); ++i) {
             if (!filled[i]) {
                 Fail(root.namePlace, std::string("published member '") + published.members[i].name +
                                          "' is filled by no control");
             }
         }
-        if (reported > 0) {
+        if (collected && !collected->empty()) {
             throw EFormError(collected->front());  // refused all the same, with the first
         }
         FormAccess::Filled(form) = std::move(filled);
@@ -171,15 +169,8 @@ struct Builder {
 
 }  // namespace
 
-namespace {
-thread_local std::vector<EFormError>* collecting = nullptr;
-}  // namespace
-
-CollectFaults::CollectFaults(std::vector<EFormError>& faults) : previous_(collecting) { collecting = &faults; }
-CollectFaults::~CollectFaults() { collecting = previous_; }
-
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file) {
-    Builder{form, published, file, collecting}.Build(root);
+    Builder{form, published, file, FaultsCollected()}.Build(root);
 }
 
 const char* PublishedByDescription::Keep(const std::string& name) { return names_.emplace_back(name).c_str(); }

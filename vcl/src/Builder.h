@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "Description.h"
 #include "vcl/Forms.h"
@@ -16,21 +15,6 @@ namespace vcl::detail {
 // Throws EFormError, placed in file, for anything of the description that does not fit.
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file);
 
-// While one lives, on its thread, building a window goes on past each fault after which it
-// soundly can (a property that is unknown, set twice or given a bad value; a control of an
-// unknown class, a name given twice, a tab order taken) and collects them all, in the order
-// found, with the one that stopped it, if any. The window is refused all the same, with the
-// first. For vcl-form check; a program's windows stop at the first.
-class CollectFaults {
-public:
-    explicit CollectFaults(std::vector<EFormError>& faults);
-    ~CollectFaults();
-    CollectFaults(const CollectFaults&) = delete;
-    CollectFaults& operator=(const CollectFaults&) = delete;
-
-private:
-    std::vector<EFormError>* previous_;
-};
 
 // What a window class would publish to take the description as it stands: a member of any
 // control type for each control, and a handler for each name an event gives that no control

@@ -87,6 +87,13 @@ public:
 
 private:
     [[noreturn]] void Fail(Place at, const std::string& what) const { throw EFormError(file_, at.line, at.column, what); }
+    // A value that is bad but whose end is sure: thrown at once, unless faults are being
+    // collected, when the reading goes on and the value is marked refused.
+    void Refuse(Place at, const std::string& what) {
+        if (!collected_) Fail(at, what);
+        collected_->emplace_back(file_, at.line, at.column, what);
+        refused_ = true;
+    }
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -295,6 +302,7 @@ private:
         SkipBlanks();
         Value value;
         value.place = Here();
+        refused_ = false;
         const char c = Peek();
         if (c == '"') {
             value.kind = Value::Kind::String;
@@ -318,9 +326,9 @@ private:
                     const Place at = Here();
                     value.items.push_back(ParseNameHere("an identifier in the set"));
                     if (const auto [first, added] = seen.emplace(value.items.back(), at); !added) {
-                        Fail(at, Culprit(value.items.back()) + " is in the set twice (first on line " +
-                                     std::to_string(first->second.line) + ", column " +
-                                     std::to_string(first->second.column) + ")");
+                        Refuse(at, Culprit(value.items.back()) + " is in the set twice (first on line " +
+                                       std::to_string(first->second.line) + ", column " +
+                                       std::to_string(first->second.column) + ")");
                     }
                     SkipBlanks();
                     if (Peek() == ']') {
@@ -333,6 +341,7 @@ private:
         } else {
             Fail(Here(), "expected a value, found " + Describe());
         }
+        value.refused = refused_;
         return value;
     }
 
@@ -346,13 +355,15 @@ private:
         if (!std::isdigit(static_cast<unsigned char>(Peek()))) Fail(Here(), "expected a digit, found " + Describe());
         long long magnitude = 0;
         while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) {
-            magnitude = magnitude * 10 + (Peek() - '0');
-            if (magnitude > 2147483648LL) Fail(start, kOutOfRange);
+            if (magnitude <= 2147483648LL) magnitude = magnitude * 10 + (Peek() - '0');
             Advance();
         }
         if (IsNameChar(Peek())) Fail(Here(), "expected the end of the integer, found " + Describe());
         const long long v = negative ? -magnitude : magnitude;
-        if (v > 2147483647LL) Fail(start, kOutOfRange);
+        if (v > 2147483647LL || v < -2147483648LL) {
+            Refuse(start, kOutOfRange);
+            return 0;
+        }
         return v;
     }
 
@@ -394,12 +405,20 @@ private:
             if (c == '"') {
                 Advance();
                 if (const std::size_t bad = Utf8Up(bytes); bad < bytes.size()) {
+                    const std::size_t endPos = pos_;
+                    const int endColumn = column_;
                     pos_ = startPos, line_ = start.line, column_ = start.column, continuing_ = 0;
-                    Fail(PlaceOfByte(bad), NotUtf8("a string", static_cast<unsigned char>(bytes[bad])));
+                    const Place at = PlaceOfByte(bad);
+                    pos_ = endPos, column_ = endColumn, continuing_ = 0;
+                    Refuse(at, NotUtf8("a string", static_cast<unsigned char>(bytes[bad])));
                 }
                 return bytes;
             }
-            if (static_cast<unsigned char>(c) < 0x20) Fail(Here(), "control character in a string; write it as \\xHH");
+            if (static_cast<unsigned char>(c) < 0x20) {
+                Refuse(Here(), "control character in a string; write it as \\xHH");
+                Advance();
+                continue;
+            }
             if (c != '\\') {
                 // The run of plain bytes up to the next quote, escape or control character.
                 const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
@@ -422,11 +441,16 @@ private:
                     if (hi >= 0) Advance();
                     const int lo = AtEnd() ? -1 : HexDigit(Peek());
                     if (hi < 0 || lo < 0) Fail(escape, "expected two hex digits after \\x");
-                    if (hi == 0 && lo == 0) Fail(escape, "a string cannot hold a zero byte");
+                    if (hi == 0 && lo == 0) Refuse(escape, "a string cannot hold a zero byte");
                     bytes += static_cast<char>(hi * 16 + lo);
                     break;
                 }
-                default: Fail(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
+                default:
+                    // Past what follows the '\\', unless that ends the line.
+                    if (AtEnd() || Peek() == '\n' || Peek() == '\r') {
+                        Fail(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
+                    }
+                    Refuse(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
             }
             Advance();
         }
@@ -438,11 +462,21 @@ private:
     int line_ = 1;
     int column_ = 1;
     int continuing_ = 0;  // bytes still to come of the UTF-8 character in the last column
+    std::vector<EFormError>* collected_ = FaultsCollected();
+    bool refused_ = false;  // whether the value being read has been refused
     // The first object whose '}' came indented less than its keyword, and where it opened.
     std::optional<std::pair<std::string, Place>> misclosed_;
 };
 
 }  // namespace
+
+namespace {
+thread_local std::vector<EFormError>* collecting = nullptr;
+}  // namespace
+
+CollectFaults::CollectFaults(std::vector<EFormError>& faults) : previous_(collecting) { collecting = &faults; }
+CollectFaults::~CollectFaults() { collecting = previous_; }
+std::vector<EFormError>* FaultsCollected() { return collecting; }
 
 Object ParseDescription(std::string_view text, const std::string& file) { return Parser(text, file).ParseFile(); }
 

@@ -223,8 +223,11 @@ TEST(Description, SeveralFaultsStopAtTheFirstUnlessCollected) {
         "  object List1: TListBox { TabOrder = 0 }\n"
         "  Caption = 7\n"
         "  Colour = 2\n"
+        "  Font.Style = [fsBold, fsBold]\n"
         "}\n";
-    EXPECT_EQ(Outcome(text, "several.form"), "several.form:2:3: unknown property 'Colour' of a form 'ProbeForm'");
+    // A bad value is found in the reading, before any building.
+    const std::string first = "several.form:9:25: 'fsBold' is in the set twice (first on line 9, column 17)";
+    EXPECT_EQ(Outcome(text, "several.form"), first);
 
     std::vector<EFormError> faults;
     std::string refusal;
@@ -232,11 +235,12 @@ TEST(Description, SeveralFaultsStopAtTheFirstUnlessCollected) {
         const vcl::detail::CollectFaults collect(faults);
         refusal = Outcome(text, "several.form");
     }
-    EXPECT_EQ(refusal, "several.form:2:3: unknown property 'Colour' of a form 'ProbeForm'");
+    EXPECT_EQ(refusal, first);
     std::vector<std::string> messages;
     for (const EFormError& fault : faults) messages.push_back(fault.Message.Bytes());
-    // In the order found: the window's own properties before its controls.
+    // In the order found: the reading's, then the window's own properties, then its controls.
     EXPECT_EQ(messages, (std::vector<std::string>{
+                            first,
                             "several.form:2:3: unknown property 'Colour' of a form 'ProbeForm'",
                             "several.form:7:13: property 'Caption' of 'ProbeForm' must be a string",
                             "several.form:8:3: property 'Colour' set twice in 'ProbeForm' (first on line 2)",
@@ -247,7 +251,7 @@ TEST(Description, SeveralFaultsStopAtTheFirstUnlessCollected) {
                         }));
     // Once it is gone, the first fault stops building again.
     faults.clear();
-    EXPECT_EQ(Outcome(text, "several.form"), "several.form:2:3: unknown property 'Colour' of a form 'ProbeForm'");
+    EXPECT_EQ(Outcome(text, "several.form"), first);
     EXPECT_TRUE(faults.empty());
 }
 
