@@ -414,8 +414,11 @@ private:
                 }
                 return bytes;
             }
+            // A refused byte is kept all the same, so that each byte read stays one byte given,
+            // as PlaceOfByte counts them.
             if (static_cast<unsigned char>(c) < 0x20) {
                 Refuse(Here(), "control character in a string; write it as \\xHH");
+                bytes += c;
                 Advance();
                 continue;
             }
@@ -451,6 +454,7 @@ private:
                         Fail(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
                     }
                     Refuse(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
+                    bytes += Peek();
             }
             Advance();
         }
