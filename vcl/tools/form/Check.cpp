@@ -15,8 +15,9 @@ void Headless() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
-// Every fault of each file that building can go past, in the order of the file, with the one
-// that stopped it; a fault in the text itself stops the reading before any building.
+// Every fault of each file that reading and building can go past, in the order of the file,
+// with the one that stopped them; a fault in the text itself stops the reading, and nothing
+// is built.
 int Check(const std::vector<std::string>& files) {
     Headless();
     TApplication application;
