@@ -15,7 +15,6 @@ namespace vcl::detail {
 // Throws EFormError, placed in file, for anything of the description that does not fit.
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file);
 
-
 // What a window class would publish to take the description as it stands: a member of any
 // control type for each control, and a handler for each name an event gives that no control
 // has. For building a window with no class behind it; whatever else the reader and the
