@@ -149,9 +149,9 @@ namespace {
 
 // Why the window's published members do not hold what its description gave them, or empty.
 std::string BindingFault(const TForm& form, const vcl::PublishedInfo& published,
-                         const std::vector<TControl*>& filled, bool bound) {
+                         const std::vector<TControl*>& filled, bool bound, bool eventsPending) {
     const std::string& name = published.className;
-    if (!bound && !filled.empty()) {
+    if (!bound && (!filled.empty() || eventsPending)) {
         // Its controls would sit in no member and its events call nothing.
         return name + " binds nothing of its description: its last member must be vcl::Binder<" + name + ">";
     }
@@ -168,7 +168,12 @@ std::string BindingFault(const TForm& form, const vcl::PublishedInfo& published,
 }  // namespace
 
 void TApplication::FormCreated(TForm* form) {
-    if (const std::string fault = BindingFault(*form, form->published_, form->filled_, form->bound_); !fault.empty()) {
+    if (const std::string fault =
+            BindingFault(*form, form->published_, form->filled_, form->bound_, !form->pending_.empty());
+        !fault.empty()) {
+        // Destroyed as any window is, its OnDestroy first: the handler frees what the
+        // constructor took. A window with no binder has no handler bound to run.
+        form->BeforeDestruction();
         delete form;
         throw Exception(fault.c_str());
     }

@@ -18,8 +18,17 @@ struct Builder {
     const vcl::PublishedInfo& published;
     std::string file;
 
-    [[noreturn]] void Fail(Place at, const std::string& what) const {
+    std::vector<EFormError>* collected;  // null: the first fault is thrown at once
+
+    [[noreturn]] void Fail(Place at, const std::string& what) {
+        Report(at, what);
         throw EFormError(file, at.line, at.column, what);
+    }
+    // A fault after which building goes on soundly with the next property or control: thrown
+    // at once, unless the faults are being collected.
+    void Report(Place at, const std::string& what) {
+        if (!collected) throw EFormError(file, at.line, at.column, what);
+        collected->emplace_back(file, at.line, at.column, what);
     }
 
     void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
@@ -27,36 +36,37 @@ struct Builder {
         // only a known, not yet repeated property lets the walk go on, and a class has a few dozen.
         for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
             const Property& p = *it;
-            for (auto before = object.properties.begin(); before != it; ++before) {
+            auto before = object.properties.begin();
+            for (; before != it; ++before) {
                 if (before->name == p.name) {
-                    Fail(p.place, "property " + Culprit(p.name) + " set twice in " + Culprit(object.name) +
-                                      " (first on line " + std::to_string(before->place.line) + ")");
+                    Report(p.place, "property " + Culprit(p.name) + " set twice in " + Culprit(object.name) +
+                                        " (first on line " + std::to_string(before->place.line) + ")");
+                    break;
                 }
             }
+            if (before != it || p.value.refused) continue;  // a refused value has been reported
             if (const auto* prop = FindProperty(cls, p.name)) {
                 if (!prop->set(target, p.value)) {
-                    Fail(p.value.place,
-                         "property " + Culprit(p.name) + " of " + Culprit(object.name) + " must be " + prop->expects);
+                    Report(p.value.place,
+                           "property " + Culprit(p.name) + " of " + Culprit(object.name) + " must be " + prop->expects);
                 }
             } else if (const auto* event = FindEvent(cls, p.name)) {
                 if (p.value.kind != Value::Kind::Identifier) {
-                    Fail(p.value.place,
-                         "event " + Culprit(p.name) + " of " + Culprit(object.name) + " must name a handler");
+                    Report(p.value.place,
+                           "event " + Culprit(p.name) + " of " + Culprit(object.name) + " must name a handler");
+                } else if (const int handler = published.FindHandler(p.value.text); handler >= 0) {
+                    FormAccess::Pending(form).emplace_back(event->slot(target), handler);
+                } else if (const int member = published.FindMember(p.value.text); member >= 0) {
+                    Report(p.value.place, "event " + Culprit(p.name) + " of " + Culprit(object.name) +
+                                              " names the member " + Culprit(p.value.text) + ", a " +
+                                              published.members[member].typeName + ", not a handler");
+                } else {
+                    Report(p.value.place, "unknown handler " + Culprit(p.value.text) + ": " + published.className +
+                                              " publishes no handler of that name");
                 }
-                const int handler = published.FindHandler(p.value.text);
-                if (handler < 0) {
-                    if (const int member = published.FindMember(p.value.text); member >= 0) {
-                        Fail(p.value.place, "event " + Culprit(p.name) + " of " + Culprit(object.name) +
-                                                " names the member " + Culprit(p.value.text) + ", a " +
-                                                published.members[member].typeName + ", not a handler");
-                    }
-                    Fail(p.value.place, "unknown handler " + Culprit(p.value.text) + ": " + published.className +
-                                            " publishes no handler of that name");
-                }
-                FormAccess::Pending(form).emplace_back(event->slot(target), handler);
             } else {
-                Fail(p.place, "unknown property " + Culprit(p.name) + " of " + (cls.create ? cls.name : "a form") +
-                                  " " + Culprit(object.name));
+                Report(p.place, "unknown property " + Culprit(p.name) + " of " + (cls.create ? cls.name : "a form") +
+                                    " " + Culprit(object.name));
             }
         }
     }
@@ -85,49 +95,61 @@ struct Builder {
         FormAccess::LookComplete(form);
 
         std::unordered_map<std::string_view, Place> names{{root.name, root.namePlace}};
+        names.reserve(root.children.size() + 1);
         std::vector<TControl*> filled(published.members.size(), nullptr);
         std::vector<std::pair<int, TControl*>> tabOrder;
         std::unordered_map<int, std::string_view> orders;  // tab order, the control that has it
         for (const Object& child : root.children) {
+            // A control that cannot be made is passed over; any other is made, and its
+            // properties checked, whatever else is wrong with it.
             const ClassDef* cls = FindControlClass(child.className);
-            if (!cls) Fail(child.classPlace, "unknown class " + Culprit(child.className));
-            if (const auto [first, added] = names.emplace(child.name, child.namePlace); !added) {
-                Fail(child.namePlace, "duplicate name " + Culprit(child.name) + " (first on line " +
-                                          std::to_string(first->second.line) + ")");
+            const auto [first, named] = names.emplace(child.name, child.namePlace);
+            if (!cls) {
+                Report(child.classPlace, "unknown class " + Culprit(child.className));
+                continue;
             }
-            const int member = published.FindMember(child.name);
+            if (!named) {
+                Report(child.namePlace, "duplicate name " + Culprit(child.name) + " (first on line " +
+                                            std::to_string(first->second.line) + ")");
+            }
+            int member = published.FindMember(child.name);
             if (member < 0) {
-                Fail(child.namePlace, "unknown member " + Culprit(child.name) + ": " + published.className +
-                                          " publishes no member of that name");
+                Report(child.namePlace, "unknown member " + Culprit(child.name) + ": " + published.className +
+                                            " publishes no member of that name");
             }
             TControl* control = cls->create(&form);
             control->SetName(child.name.c_str());
             control->SetParent(&form);
-            if (!published.members[member].accepts(control)) {
-                Fail(child.classPlace, "member " + Culprit(child.name) + " is a " + published.members[member].typeName +
-                                           ", not a " + child.className);
+            if (member >= 0 && !published.members[member].accepts(control)) {
+                Report(child.classPlace, "member " + Culprit(child.name) + " is a " +
+                                             published.members[member].typeName + ", not a " + child.className);
+                member = -1;
             }
             ApplyProperties(*control, child, *cls);
             if (!child.children.empty()) {
                 const Object& inner = child.children.front();
-                Fail(inner.namePlace, Culprit(inner.name) + " is inside " + Culprit(child.name) + ", and a " +
-                                          child.className + " cannot hold other controls");
+                Report(inner.namePlace, Culprit(inner.name) + " is inside " + Culprit(child.name) + ", and a " +
+                                            child.className + " cannot hold other controls");
             }
             if (control->TabOrder() >= 0) {
-                if (const auto [first, added] = orders.emplace(control->TabOrder(), child.name); !added) {
-                    Fail(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
-                                                           " of " + Culprit(child.name) + " is already taken by " +
-                                                           Culprit(first->second));
+                if (const auto [taken, added] = orders.emplace(control->TabOrder(), child.name); !added) {
+                    Report(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
+                                                             " of " + Culprit(child.name) + " is already taken by " +
+                                                             Culprit(taken->second));
                 }
                 tabOrder.emplace_back(control->TabOrder(), control);
             }
-            filled[member] = control;
+            if (named && member >= 0) filled[member] = control;
         }
-        for (std::size_t i = 0; i < filled.size(); ++i) {
+        // A member left empty by a control refused above has been accounted for.
+        for (std::size_t i = 0; i < filled.size() && (!collected || collected->empty()); ++i) {
             if (!filled[i]) {
                 Fail(root.namePlace, std::string("published member '") + published.members[i].name +
                                          "' is filled by no control");
             }
+        }
+        if (collected && !collected->empty()) {
+            throw EFormError(collected->front());  // refused all the same, with the first
         }
         FormAccess::Filled(form) = std::move(filled);
         std::sort(tabOrder.begin(), tabOrder.end(),
@@ -148,7 +170,7 @@ struct Builder {
 }  // namespace
 
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file) {
-    Builder{form, published, file}.Build(root);
+    Builder{form, published, file, FaultsCollected()}.Build(root);
 }
 
 const char* PublishedByDescription::Keep(const std::string& name) { return names_.emplace_back(name).c_str(); }

@@ -3,6 +3,7 @@
 #include "EditWidget.h"
 #include "Widgets.h"
 
+using vcl::detail::ControlOf;
 using vcl::detail::FromQt;
 using vcl::detail::ToQt;
 using vcl::detail::WidgetOf;
@@ -15,10 +16,14 @@ TControl::TControl(TComponent* Owner, vcl::detail::ControlWidget* widget) : TCom
 
 TControl::~TControl() {
     // Children first: their widgets would otherwise go down with ours while they still point
-    // at them.
+    // at them. Each detaches its widget and leaves it to ours, which the toolkit then deletes
+    // with all its children in one pass; deleted one by one, the last first, each would be
+    // searched for among its siblings, at a cost that grows with their number squared.
+    destroyingChildren_ = true;
     DestroyComponents();
     widget_->Detach();
-    delete widget_;
+    const TControl* parent = ControlOf(widget_->AsWidget()->parentWidget());
+    if (!parent || !parent->destroyingChildren_) delete widget_;
 }
 
 int TControl::Left() const { return WidgetOf(this)->x(); }

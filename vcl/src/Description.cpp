@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "vcl/Exception.h"
 
@@ -43,17 +45,24 @@ std::size_t Utf8Char(std::string_view bytes, unsigned& code) {
     return follow + 1;
 }
 
-bool IsUtf8(std::string_view bytes) {
+// Where the bytes stop being UTF-8, or their size.
+std::size_t Utf8Up(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) {
         unsigned code;
         if (p[i] < 0x80) {
             n = 1;  // plain ASCII, most of any text: no decoding
         } else if ((n = Utf8Char(bytes.substr(i), code)) == 0) {
-            return false;
+            return i;
         }
     }
-    return true;
+    return bytes.size();
+}
+
+std::string NotUtf8(const char* what, unsigned char byte) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s must be UTF-8 text: byte 0x%02X here starts no UTF-8 character", what, byte);
+    return text;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -78,13 +87,21 @@ public:
 
 private:
     [[noreturn]] void Fail(Place at, const std::string& what) const { throw EFormError(file_, at.line, at.column, what); }
+    // A value that is bad but whose end is sure: thrown at once, unless faults are being
+    // collected, when the reading goes on and the value is marked refused.
+    void Refuse(Place at, const std::string& what) {
+        if (!collected_) Fail(at, what);
+        collected_->emplace_back(file_, at.line, at.column, what);
+        refused_ = true;
+    }
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     Place Here() const { return {line_, column_}; }
 
-    // Columns count characters, as editors do: the bytes that continue a UTF-8 character stay
-    // in its column. Each byte of anything that is not UTF-8 takes a column of its own.
+    // Columns count characters (code points), a tab as one: the bytes that continue a UTF-8
+    // character stay in its column. Each byte of anything that is not UTF-8 takes a column of
+    // its own.
     void Advance() {
         if (text_[pos_] == '\n') {
             ++line_;
@@ -135,12 +152,44 @@ private:
             if (Peek() == '\0') Fail(Here(), "a comment cannot hold a zero byte");
             unsigned code;
             const std::size_t n = Utf8Char(text_.substr(pos_), code);
-            if (n == 0) Fail(Here(), "a comment must be UTF-8 text");
+            if (n == 0) Fail(Here(), NotUtf8("a comment", static_cast<unsigned char>(Peek())));
             AdvanceInLine(n);
         }
     }
 
+    // What stands here, for a message: the whole word, number or string that starts here, else
+    // the character or byte.
     std::string Describe() const {
+        const std::size_t end = TokenEnd();
+        if (end > pos_ + 1) return Culprit(text_.substr(pos_, end - pos_));
+        return DescribeChar();
+    }
+
+    // Just past the word, number (with whatever letters stick to it) or string on its line
+    // that starts here; one byte on for anything else.
+    std::size_t TokenEnd() const {
+        std::size_t end = pos_;
+        if (AtEnd()) return end;
+        const char c = text_[end];
+        const auto digit = [this](std::size_t at) {
+            return at < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at]));
+        };
+        if (IsNameStart(c) || digit(end) || (c == '-' && digit(end + 1))) {
+            ++end;
+            while (end < text_.size() && IsNameChar(text_[end])) ++end;
+        } else if (c == '"') {
+            ++end;
+            while (end < text_.size() && text_[end] != '"' && text_[end] != '\n' && text_[end] != '\r') {
+                end += text_[end] == '\\' && end + 1 < text_.size() && text_[end + 1] != '\n' ? 2 : 1;
+            }
+            if (end < text_.size() && text_[end] == '"') ++end;
+        } else {
+            ++end;
+        }
+        return end;
+    }
+
+    std::string DescribeChar() const {
         if (AtEnd()) return "the end of the description";
         if (text_.substr(pos_, kByteOrderMark.size()) == kByteOrderMark) return "a byte-order mark (U+FEFF)";
         const unsigned char c = static_cast<unsigned char>(Peek());
@@ -167,14 +216,15 @@ private:
     Object ParseObject(int depth) {
         SkipBlanks();
         const Place keywordPlace = Here();
+        const bool indented = FirstOnItsLine();
         if (const std::string word = ParseName("'object'"); word != "object") {
             Fail(keywordPlace, "expected 'object', found " + Culprit(word));
         }
-        return ParseObjectAfterKeyword(keywordPlace, depth);
+        return ParseObjectAfterKeyword(keywordPlace, indented, depth);
     }
 
-    // The keyword "object" has been read.
-    Object ParseObjectAfterKeyword(Place keywordPlace, int depth) {
+    // The keyword "object" has been read; indented, when it came first on its line.
+    Object ParseObjectAfterKeyword(Place keywordPlace, bool indented, int depth) {
         if (depth > kMaxDepth) Fail(keywordPlace, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         Object object;
         SkipBlanks();
@@ -187,19 +237,31 @@ private:
         SkipBlanks();
         object.open = pos_;  // where the '{' is, unless Expect finds none
         Expect('{', "'{' to open the object");
+        int valueEnd = 0;  // the line the last value ended on
         for (;;) {
             SkipBlanks();
-            if (AtEnd()) Fail(Here(), "expected '}' to close object " + Culprit(object.name));
+            if (AtEnd()) {
+                // The object that lost its '}' is the first one closed by a '}' indented less
+                // than its own line, when there is one: the braces after it are each one off.
+                const auto& [name, at] = misclosed_ ? *misclosed_ : std::pair{object.name, keywordPlace};
+                Fail(at, "object " + Culprit(name) + " opened at " + std::to_string(at.line) + ":" +
+                             std::to_string(at.column) + " is not closed");
+            }
             if (Peek() == '}') {
+                if (indented && !misclosed_ && FirstOnItsLine() && column_ < keywordPlace.column) {
+                    misclosed_.emplace(object.name, keywordPlace);
+                }
                 Advance();
                 object.close = pos_ - 1;
                 return object;
             }
             const std::size_t startByte = pos_;
             const Place start = Here();
+            const bool first = FirstOnItsLine();
             std::string name = ParseName("a property name or 'object'");
             if (name == "object" && (SkipBlanks(), IsNameStart(Peek()))) {
-                object.children.push_back(ParseObjectAfterKeyword(start, depth + 1));
+                object.children.push_back(ParseObjectAfterKeyword(start, first, depth + 1));
+                valueEnd = 0;
                 continue;
             }
             while (Peek() == '.') {
@@ -207,14 +269,31 @@ private:
                 name += '.';
                 name += ParseNameHere("a property name after '.'");
             }
+            SkipBlanks();
+            if (Peek() != '=' && line_ > start.line) {
+                // Nothing more on the name's line: the word is the culprit, not what follows.
+                if (start.line == valueEnd) Fail(start, "stray " + Culprit(name) + " after the value of " +
+                                                            Culprit(object.properties.back().name));
+                Fail(start, "expected '=' after the property name " + Culprit(name) + ", found the end of the line");
+            }
             Property property;
             property.name = std::move(name);
             property.place = start;
             property.begin = startByte;
             Expect('=', "'=' after the property name");
             property.value = ParseValue();
+            valueEnd = line_;
             object.properties.push_back(std::move(property));
         }
+    }
+
+    // Whether only blanks come before the current byte on its line.
+    bool FirstOnItsLine() const {
+        for (std::size_t i = pos_; i > 0; --i) {
+            if (text_[i - 1] == '\n') return true;
+            if (text_[i - 1] != ' ' && text_[i - 1] != '\t') return false;
+        }
+        return true;
     }
 
     std::string ParseNameHere(const char* what) {
@@ -229,6 +308,7 @@ private:
         Value value;
         value.place = Here();
         value.begin = pos_;
+        refused_ = false;
         const char c = Peek();
         if (c == '"') {
             value.kind = Value::Kind::String;
@@ -252,9 +332,9 @@ private:
                     const Place at = Here();
                     value.items.push_back(ParseNameHere("an identifier in the set"));
                     if (const auto [first, added] = seen.emplace(value.items.back(), at); !added) {
-                        Fail(at, Culprit(value.items.back()) + " is in the set twice (first on line " +
-                                     std::to_string(first->second.line) + ", column " +
-                                     std::to_string(first->second.column) + ")");
+                        Refuse(at, Culprit(value.items.back()) + " is in the set twice (first on line " +
+                                       std::to_string(first->second.line) + ", column " +
+                                       std::to_string(first->second.column) + ")");
                     }
                     SkipBlanks();
                     if (Peek() == ']') {
@@ -268,6 +348,7 @@ private:
             Fail(Here(), "expected a value, found " + Describe());
         }
         value.end = pos_;
+        value.refused = refused_;
         return value;
     }
 
@@ -281,13 +362,15 @@ private:
         if (!std::isdigit(static_cast<unsigned char>(Peek()))) Fail(Here(), "expected a digit, found " + Describe());
         long long magnitude = 0;
         while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) {
-            magnitude = magnitude * 10 + (Peek() - '0');
-            if (magnitude > 2147483648LL) Fail(start, kOutOfRange);
+            if (magnitude <= 2147483648LL) magnitude = magnitude * 10 + (Peek() - '0');
             Advance();
         }
         if (IsNameChar(Peek())) Fail(Here(), "expected the end of the integer, found " + Describe());
         const long long v = negative ? -magnitude : magnitude;
-        if (v > 2147483647LL) Fail(start, kOutOfRange);
+        if (v > 2147483647LL || v < -2147483648LL) {
+            Refuse(start, kOutOfRange);
+            return 0;
+        }
         return v;
     }
 
@@ -298,8 +381,27 @@ private:
         return -1;
     }
 
+    // Where the string that opens here gives its byte at offset: at an escape, the escape; else
+    // the byte itself. Read again, for a message only.
+    Place PlaceOfByte(std::size_t offset) {
+        Advance();  // the opening quote
+        for (std::size_t given = 0;;) {
+            const Place here = Here();
+            const bool escape = Peek() == '\\';
+            Advance();
+            if (escape && Peek() == 'x') {
+                Advance();
+                Advance();
+            }
+            if (escape) Advance();
+            if (given == offset) return here;
+            ++given;
+        }
+    }
+
     std::string ParseString() {
         const Place start = Here();
+        const std::size_t startPos = pos_;
         Advance();  // the opening quote
         std::string bytes;
         for (;;) {
@@ -309,10 +411,24 @@ private:
             const char c = Peek();
             if (c == '"') {
                 Advance();
-                if (!IsUtf8(bytes)) Fail(start, "a string must be UTF-8 text");
+                if (const std::size_t bad = Utf8Up(bytes); bad < bytes.size()) {
+                    const std::size_t endPos = pos_;
+                    const int endColumn = column_;
+                    pos_ = startPos, line_ = start.line, column_ = start.column, continuing_ = 0;
+                    const Place at = PlaceOfByte(bad);
+                    pos_ = endPos, column_ = endColumn, continuing_ = 0;
+                    Refuse(at, NotUtf8("a string", static_cast<unsigned char>(bytes[bad])));
+                }
                 return bytes;
             }
-            if (static_cast<unsigned char>(c) < 0x20) Fail(Here(), "control character in a string; write it as \\xHH");
+            // A refused byte is kept all the same, so that each byte read stays one byte given,
+            // as PlaceOfByte counts them.
+            if (static_cast<unsigned char>(c) < 0x20) {
+                Refuse(Here(), "control character in a string; write it as \\xHH");
+                bytes += c;
+                Advance();
+                continue;
+            }
             if (c != '\\') {
                 // The run of plain bytes up to the next quote, escape or control character.
                 const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
@@ -335,11 +451,17 @@ private:
                     if (hi >= 0) Advance();
                     const int lo = AtEnd() ? -1 : HexDigit(Peek());
                     if (hi < 0 || lo < 0) Fail(escape, "expected two hex digits after \\x");
-                    if (hi == 0 && lo == 0) Fail(escape, "a string cannot hold a zero byte");
+                    if (hi == 0 && lo == 0) Refuse(escape, "a string cannot hold a zero byte");
                     bytes += static_cast<char>(hi * 16 + lo);
                     break;
                 }
-                default: Fail(escape, "unknown escape in a string: '\\' followed by " + Describe());
+                default:
+                    // Past what follows the '\\', unless that ends the line.
+                    if (AtEnd() || Peek() == '\n' || Peek() == '\r') {
+                        Fail(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
+                    }
+                    Refuse(escape, "unknown escape in a string: '\\' followed by " + DescribeChar());
+                    bytes += Peek();
             }
             Advance();
         }
@@ -351,9 +473,21 @@ private:
     int line_ = 1;
     int column_ = 1;
     int continuing_ = 0;  // bytes still to come of the UTF-8 character in the last column
+    std::vector<EFormError>* collected_ = FaultsCollected();
+    bool refused_ = false;  // whether the value being read has been refused
+    // The first object whose '}' came indented less than its keyword, and where it opened.
+    std::optional<std::pair<std::string, Place>> misclosed_;
 };
 
 }  // namespace
+
+namespace {
+thread_local std::vector<EFormError>* collecting = nullptr;
+}  // namespace
+
+CollectFaults::CollectFaults(std::vector<EFormError>& faults) : previous_(collecting) { collecting = &faults; }
+CollectFaults::~CollectFaults() { collecting = previous_; }
+std::vector<EFormError>* FaultsCollected() { return collecting; }
 
 Object ParseDescription(std::string_view text, const std::string& file) { return Parser(text, file).ParseFile(); }
 

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Exception.h"
+
 namespace vcl::detail {
 
 struct Place {
@@ -36,6 +38,7 @@ struct Value {
     // Where the value is written in the text, in bytes: its first, and the one just past its last.
     std::size_t begin = 0;
     std::size_t end = 0;
+    bool refused = false;  // bad, and reported as such while faults were collected
 };
 
 struct Property {
@@ -59,6 +62,24 @@ struct Object {
 // Throws EFormError, naming the file, line and column, for anything that is not a
 // well-formed description.
 Object ParseDescription(std::string_view text, const std::string& file);
+
+// While one lives, on its thread, reading and building a window go on past each fault after
+// which they soundly can (a bad value whose end is sure; a property that is unknown or set
+// twice; a control of an unknown class; a name given twice; a tab order taken) and collect
+// them all, in the order found, with the one that stopped them, if any. The window is refused
+// all the same, with the first. For vcl-form check; a program's windows stop at the first.
+class CollectFaults {
+public:
+    explicit CollectFaults(std::vector<EFormError>& faults);
+    ~CollectFaults();
+    CollectFaults(const CollectFaults&) = delete;
+    CollectFaults& operator=(const CollectFaults&) = delete;
+
+private:
+    std::vector<EFormError>* previous_;
+};
+// Where faults go while they are collected; null otherwise.
+std::vector<EFormError>* FaultsCollected();
 
 // A name or text from the description, quoted for a message. Past 80 characters it is cut,
 // with "…" and its whole length, so that one long culprit cannot flood a build log.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <numeric>
+#include <utility>
 
 namespace vcl::detail {
 
@@ -45,11 +46,112 @@ private:
     std::vector<int> tag_;    // a value raised over the node's whole range
 };
 
-// The labels of one bottom edge, by left edge, with the furthest right edge up to each.
+// The labels of one bottom edge, by left edge, and the boxes whose heading is among them.
 struct Row {
     std::vector<int> labels;
-    std::vector<int> reach;
+    std::vector<int> boxes;
 };
+
+// The highest pair over a range of places, each raised in logarithmic time.
+class HighestPairs {
+public:
+    using Pair = std::pair<int, int>;
+    static constexpr Pair kNone{INT_MIN, INT_MIN};
+
+    explicit HighestPairs(std::size_t size) : size_(size), tree_(2 * size, kNone) {}
+    void Raise(std::size_t at, Pair value) {
+        at += size_;
+        tree_[at] = std::max(tree_[at], value);
+        for (; at > 1; at /= 2) tree_[at / 2] = std::max(tree_[at], tree_[at ^ 1]);
+    }
+    Pair Highest(std::size_t from, std::size_t to) const {
+        Pair highest = kNone;
+        for (from += size_, to += size_; from < to; from /= 2, to /= 2) {
+            if (from & 1) highest = std::max(highest, tree_[from++]);
+            if (to & 1) highest = std::max(highest, tree_[--to]);
+        }
+        return highest;
+    }
+
+private:
+    std::size_t size_;
+    std::vector<Pair> tree_;
+};
+
+// The widest overlap so far, the first label among equals.
+struct Choice {
+    int overlap = 0;
+    int label = -1;
+    void Offer(int o, int l) {
+        if (o > overlap || (o == overlap && o > 0 && l < label)) overlap = o, label = l;
+    }
+};
+
+// For each box of the row, the label of the row that overlaps it most, the first among equals.
+// A label that starts at or left of the box overlaps it from the box's left edge to the nearer
+// of the two right edges; one that starts inside it, from its own left edge. Taking the boxes
+// by their right edge, once from the right and once from the left, and the labels whose right
+// edge is past it, or short of it, as they come, each of the four cases is one question over a
+// range of the row: labels times the logarithm, not labels times boxes.
+void ChooseInRow(const std::vector<Span>& labels, const Row& row, const std::vector<Span>& boxes,
+                 std::vector<int>& heading) {
+    const std::size_t n = row.labels.size();
+    const auto left = [&](std::size_t k) { return labels[row.labels[k]].left; };
+    const auto right = [&](std::size_t k) { return labels[row.labels[k]].right; };
+    std::vector<std::size_t> byRight(n);
+    std::iota(byRight.begin(), byRight.end(), 0);
+    std::sort(byRight.begin(), byRight.end(), [&](std::size_t a, std::size_t b) { return right(a) < right(b); });
+    std::vector<int> queries = row.boxes;
+    std::sort(queries.begin(), queries.end(), [&](int a, int b) { return boxes[a].right < boxes[b].right; });
+    // Where the labels that start at or left of the box end, and those that start inside it.
+    std::vector<int> lefts(n);
+    for (std::size_t k = 0; k < n; ++k) lefts[k] = left(k);
+    auto starts = [&](const Span& box) {
+        const auto inside = std::upper_bound(lefts.begin(), lefts.end(), box.left);
+        const auto past = std::lower_bound(inside, lefts.end(), box.right);
+        return std::pair{static_cast<std::size_t>(inside - lefts.begin()), static_cast<std::size_t>(past - lefts.begin())};
+    };
+    std::vector<Choice> choice(queries.size());  // by place in queries
+
+    // Labels that reach the box's right edge: over it all, the first label; else from the
+    // leftmost start inside it.
+    HighestPairs first(n), leftmost(n);
+    std::size_t added = n;
+    for (std::size_t q = queries.size(); q-- > 0;) {
+        const Span& box = boxes[queries[q]];
+        for (; added > 0 && right(byRight[added - 1]) >= box.right; --added) {
+            const std::size_t k = byRight[added - 1];
+            first.Raise(k, {-row.labels[k], 0});
+            leftmost.Raise(k, {-static_cast<int>(k), 0});
+        }
+        const auto [inside, past] = starts(box);
+        if (const auto h = first.Highest(0, inside); h != HighestPairs::kNone) {
+            choice[q].Offer(box.right - box.left, -h.first);
+        }
+        if (const auto h = leftmost.Highest(inside, past); h != HighestPairs::kNone) {
+            const int label = row.labels[static_cast<std::size_t>(-h.first)];
+            choice[q].Offer(box.right - labels[label].left, label);
+        }
+    }
+    // Labels that end short of it: the furthest right edge of those that start left of it, the
+    // widest of those inside it.
+    HighestPairs furthest(n), widest(n);
+    added = 0;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        const Span& box = boxes[queries[q]];
+        for (; added < n && right(byRight[added]) < box.right; ++added) {
+            const std::size_t k = byRight[added];
+            furthest.Raise(k, {right(k), -row.labels[k]});
+            widest.Raise(k, {right(k) - left(k), -row.labels[k]});
+        }
+        const auto [inside, past] = starts(box);
+        if (const auto h = furthest.Highest(0, inside); h != HighestPairs::kNone) {
+            choice[q].Offer(h.first - box.left, -h.second);
+        }
+        if (const auto h = widest.Highest(inside, past); h != HighestPairs::kNone) choice[q].Offer(h.first, -h.second);
+    }
+    for (std::size_t q = 0; q < queries.size(); ++q) heading[queries[q]] = choice[q].label;
+}
 
 }  // namespace
 
@@ -81,9 +183,6 @@ std::vector<int> HeadingsOf(const std::vector<Span>& labels, const std::vector<S
         std::sort(row.labels.begin(), row.labels.end(), [&](int a, int b) {
             return labels[a].left != labels[b].left ? labels[a].left < labels[b].left : a < b;
         });
-        for (int i : row.labels) {
-            row.reach.push_back(std::max(row.reach.empty() ? INT_MIN : row.reach.back(), labels[i].right));
-        }
     }
 
     std::vector<int> byTop(boxes.size());
@@ -106,22 +205,11 @@ std::vector<int> HeadingsOf(const std::vector<Span>& labels, const std::vector<S
         const std::size_t to = edge(box.right);
         if (from >= to) continue;
         const int nearest = bottoms.Highest(from, to);
-        if (nearest == INT_MIN) continue;
-        // Of that row, the labels left of the box's right edge, back while any may reach into it.
-        const Row& row = rows.at(nearest);
-        int best = -1;
-        int bestOverlap = 0;
-        auto k = std::lower_bound(row.labels.begin(), row.labels.end(), box.right,
-                                  [&](int i, int x) { return labels[i].left < x; }) - row.labels.begin();
-        while (k-- > 0 && row.reach[k] > box.left) {
-            const Span& l = labels[row.labels[k]];
-            const int overlap = std::min(l.right, box.right) - std::max(l.left, box.left);
-            if (overlap > bestOverlap || (overlap == bestOverlap && overlap > 0 && row.labels[k] < best)) {
-                best = row.labels[k];
-                bestOverlap = overlap;
-            }
-        }
-        heading[b] = best;
+        if (nearest != INT_MIN) rows.at(nearest).boxes.push_back(b);
+    }
+    // Of that row, the label that overlaps the box most.
+    for (const auto& [bottom, row] : rows) {
+        if (!row.boxes.empty()) ChooseInRow(labels, row, boxes, heading);
     }
     return heading;
 }

@@ -88,6 +88,49 @@ public:
 };
 TUnbound* Unbound = nullptr;
 
+// Has events but no controls, and no binder either: nothing of it would ever be called.
+class TPaintUnbound : public TForm {
+public:
+    explicit TPaintUnbound(TComponent* Owner)
+        : TForm(Owner, Published(), "object PaintUnbound: TPaintUnbound {\n  OnPaint = FormPaint\n}\n",
+                "PaintUnbound.form") {}
+    static const vcl::PublishedTable<TPaintUnbound>& Published() {
+        static const vcl::PublishedTable<TPaintUnbound> table{"TPaintUnbound", VCL_HANDLER(TPaintUnbound, FormPaint)};
+        return table;
+    }
+    void FormPaint(TObject*) {}
+};
+TPaintUnbound* PaintUnbound = nullptr;
+
+// Declares its button after the binder, and frees in OnDestroy what its constructor took.
+class TMisplaced : public TForm {
+public:
+    explicit TMisplaced(TComponent* Owner)
+        : TForm(Owner, Published(),
+                "object Misplaced: TMisplaced {\n  OnDestroy = FormDestroy\n  object Go: TButton {\n  }\n}\n",
+                "Misplaced.form") {
+        taken = new int(1);
+    }
+    static const vcl::PublishedTable<TMisplaced>& Published() {
+        static const vcl::PublishedTable<TMisplaced> table{"TMisplaced", VCL_MEMBER(TMisplaced, TButton, Go),
+                                                           VCL_HANDLER(TMisplaced, FormDestroy)};
+        return table;
+    }
+    void FormDestroy(TObject*) {
+        delete taken;
+        ++destroyed;
+    }
+    static inline int destroyed = 0;
+
+private:
+    int* taken = nullptr;
+    vcl::Binder<TMisplaced> binder_{this};
+
+public:
+    TButton* Go = nullptr;
+};
+TMisplaced* Misplaced = nullptr;
+
 // Runs the message loop with the given steps, ending it by force should the test forget to.
 bool RunLoop(const std::function<void()>& steps) {
     bool timedOut = false;
@@ -165,6 +208,30 @@ TEST(CreateForm, ResetsThePointerWhenTheConstructorThrows) {
                   AnsiString("TUnbound binds nothing of its description: its last member must be vcl::Binder<TUnbound>"));
     }
     EXPECT_EQ(Unbound, nullptr);
+    EXPECT_EQ(app.ComponentCount(), 0);
+
+    // Events alone need the binder as much as controls do.
+    try {
+        Application->CreateForm(PaintUnbound);
+        ADD_FAILURE() << "a window with its events unbound was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, AnsiString("TPaintUnbound binds nothing of its description: its last member must be "
+                                        "vcl::Binder<TPaintUnbound>"));
+    }
+    EXPECT_EQ(PaintUnbound, nullptr);
+
+    // A refused window whose handlers are bound is destroyed as any window is: OnDestroy runs
+    // (and frees what the constructor took, which LeakSanitizer would find otherwise).
+    TMisplaced::destroyed = 0;
+    try {
+        Application->CreateForm(Misplaced);
+        ADD_FAILURE() << "a window whose member does not hold its control was accepted";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.Message.c_str()).find("TMisplaced::Go is declared after the binder"), std::string::npos)
+            << e.Message.c_str();
+    }
+    EXPECT_EQ(Misplaced, nullptr);
+    EXPECT_EQ(TMisplaced::destroyed, 1);
     EXPECT_EQ(app.ComponentCount(), 0);
 
     // A failed window does not become the main window; the next one does.

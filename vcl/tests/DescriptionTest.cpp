@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Builder.h"
 #include "ProbeForm.h"
 #include "vcl/Testing.h"
 
@@ -208,6 +209,50 @@ TEST(Description, ErrorsCarryTheirPlace) {
         EXPECT_EQ(e.Column, 4);
         EXPECT_EQ(e.Message, AnsiString("placed.form:3:4: unknown property 'Colour' of a form 'ProbeForm'"));
     }
+}
+
+// Building stops at the first fault, as a program's window does; collecting, it goes on with the
+// next property and control and finds every fault, and the window is refused all the same.
+TEST(Description, SeveralFaultsStopAtTheFirstUnlessCollected) {
+    const std::string text =
+        "object ProbeForm: TProbeForm {\n"
+        "  Colour = 1\n"
+        "  object Button1: TButton { Left = \"far\" }\n"
+        "  object Grid1: TStringGrid { Left = \"unchecked\" }\n"
+        "  object Edit1: TEdit { TabOrder = 0 Text = 5 }\n"
+        "  object List1: TListBox { TabOrder = 0 }\n"
+        "  Caption = 7\n"
+        "  Colour = 2\n"
+        "  Font.Style = [fsBold, fsBold]\n"
+        "}\n";
+    // A bad value is found in the reading, before any building.
+    const std::string first = "several.form:9:25: 'fsBold' is in the set twice (first on line 9, column 17)";
+    EXPECT_EQ(Outcome(text, "several.form"), first);
+
+    std::vector<EFormError> faults;
+    std::string refusal;
+    {
+        const vcl::detail::CollectFaults collect(faults);
+        refusal = Outcome(text, "several.form");
+    }
+    EXPECT_EQ(refusal, first);
+    std::vector<std::string> messages;
+    for (const EFormError& fault : faults) messages.push_back(fault.Message.Bytes());
+    // In the order found: the reading's, then the window's own properties, then its controls.
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            first,
+                            "several.form:2:3: unknown property 'Colour' of a form 'ProbeForm'",
+                            "several.form:7:13: property 'Caption' of 'ProbeForm' must be a string",
+                            "several.form:8:3: property 'Colour' set twice in 'ProbeForm' (first on line 2)",
+                            "several.form:3:36: property 'Left' of 'Button1' must be an integer from -32768 to 32767",
+                            "several.form:4:17: unknown class 'TStringGrid'",
+                            "several.form:5:45: property 'Text' of 'Edit1' must be a string",
+                            "several.form:6:39: TabOrder 0 of 'List1' is already taken by 'Edit1'",
+                        }));
+    // Once it is gone, the first fault stops building again.
+    faults.clear();
+    EXPECT_EQ(Outcome(text, "several.form"), first);
+    EXPECT_TRUE(faults.empty());
 }
 
 TEST(Description, AHugeCulpritIsCutInItsMessage) {

@@ -62,3 +62,20 @@ TEST(Headings, AWindowOfManyRows) {
     EXPECT_EQ(found[0], -1);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(found[i + 1], i);
 }
+
+TEST(Headings, FiftyThousandControlsOnOneBottomEdge) {
+    // 25,000 labels on one bottom edge, each overlapping each of 25,000 boxes below, by widths
+    // that differ: the layout where weighing a row's labels for every box costs their product.
+    // The sweep's choice, against the plain rule on every 61st box.
+    constexpr int kEach = 25000;
+    std::vector<Span> labels, boxes;
+    auto spread = [](int i, int prime) { return static_cast<int>(static_cast<long long>(i) * prime % 20000); };
+    for (int i = 0; i < kEach; ++i) {
+        const int left = spread(i, 7919);
+        labels.push_back({left, 0, left + 20000 + spread(i, 104729), 13});
+        boxes.push_back({spread(i, 13), 20, 40000 + spread(i, 17), 41});
+    }
+    const std::vector<int> found = vcl::detail::HeadingsOf(labels, boxes);
+    ASSERT_EQ(found.size(), boxes.size());
+    for (int b = 0; b < kEach; b += 61) ASSERT_EQ(found[b], PlainHeading(labels, boxes[b])) << "box " << b;
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Moves each published member of each window class, one at a time, below the class's binder in
 # a copy of the program's sources and builds the copy: each build must stop at the check of the
-# windows with a message naming the member and its class, with no program linked. Built from
-# the sources as they are, each copy links.
+# windows with a message naming the member and its class, with no program linked and nothing
+# leaked. Built from the sources as they are, each copy links.
 #   misplaced_member_test.sh BUILD_DIR TARGET:COPY_DIR:EXECUTABLE:ORIGINAL... ...
 set -euo pipefail
 build=$1
@@ -36,6 +36,9 @@ for copy_of in "$@"; do
                 fail "built although $class::$member was declared after the binder"
             fi
             grep -qF -- "$expected" <<<"$out" || fail "the build did not report '$expected'; it said:"$'\n'"$out"
+            # The refused window runs its OnDestroy, which frees what its constructor took:
+            # under the sanitizers' build, nothing leaks.
+            ! grep -qF "LeakSanitizer" <<<"$out" || fail "the refused window of $class leaked:"$'\n'"$out"
             [ ! -e "$program" ] || fail "the program was linked with $class::$member after the binder"
             echo "ok: $expected"
             cases=$((cases + 1))

@@ -50,6 +50,7 @@ private:
     vcl::detail::ControlWidget* widget_;
     TForm* parent_ = nullptr;
     int tabOrder_ = -1;
+    bool destroyingChildren_ = false;  // its child controls leave their widgets to its own
 };
 
 // A label grows to show its whole caption, since the desktop's font may be wider than the one

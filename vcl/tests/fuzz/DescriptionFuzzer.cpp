@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Builder.h"
 #include "Description.h"
@@ -37,11 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
         // refused, as it should be when the text does not fit the window
     }
+    // And reading on past every fault it can, as vcl-form check does: a window with a fault
+    // collected is refused all the same.
+    std::vector<EFormError> faults;
+    bool built = false;
     try {
+        const vcl::detail::CollectFaults collect(faults);
         const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
         const vcl::detail::PublishedByDescription mirror(root);
         TMirror form(mirror, text);
+        built = true;
     } catch (const Exception&) {
     }
+    if (built && !faults.empty()) std::abort();
     return 0;
 }

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "FormAccess.h"
 #include "Registry.h"
@@ -53,20 +54,30 @@ TDescribedForm::TDescribedForm(TComponent* owner, const std::string& text, const
 TDescribedForm::~TDescribedForm() = default;
 
 void TDescribedForm::BindEvents() {
-    // Where each event of the window and its controls lives, and what the description calls it.
-    std::map<const TNotifyEvent*, std::string> names;
-    auto nameEvents = [&names](TComponent& target, const vcl::detail::ClassDef& cls, const std::string& path) {
-        for (const auto& event : cls.events) names[event.slot(target)] = path + "." + event.name;
+    auto& pending = vcl::detail::FormAccess::Pending(*this);
+    if (pending.empty()) return;
+    // What the description calls each event that names a handler, found by where it lives.
+    std::unordered_map<const TNotifyEvent*, std::string> names;
+    names.reserve(pending.size());
+    for (const auto& entry : pending) names.emplace(entry.first, std::string());
+    auto nameEvents = [&](TComponent& target, const vcl::detail::ClassDef& cls, const vcl::detail::Object* child) {
+        for (const auto& event : cls.events) {
+            const auto it = names.find(event.slot(target));
+            if (it == names.end()) continue;
+            it->second = root.name + "." + (child ? child->name + "." : std::string()) + event.name;
+        }
     };
-    nameEvents(*this, vcl::detail::FormClass(), root.name);
+    nameEvents(*this, vcl::detail::FormClass(), nullptr);
+    // The builder has refused any name given twice, so each control has one description.
+    std::unordered_map<std::string_view, const vcl::detail::Object*> described;
+    described.reserve(root.children.size());
+    for (const auto& child : root.children) described.emplace(child.name, &child);
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* control = Components(i);
-        for (const auto& child : root.children) {
-            if (child.name != control->Name().Bytes()) continue;
-            nameEvents(*control, *vcl::detail::FindControlClass(child.className), root.name + "." + child.name);
-        }
+        const auto it = described.find(control->Name().Bytes());
+        if (it == described.end()) continue;
+        nameEvents(*control, *vcl::detail::FindControlClass(it->second->className), it->second);
     }
-    auto& pending = vcl::detail::FormAccess::Pending(*this);
     for (const auto& [slot, handler] : pending) {
         auto& announcer = announcers_.emplace_back(
             std::make_unique<Announcer>(*this, names.at(slot) + " -> " + published.handlers[handler]));

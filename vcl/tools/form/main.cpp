@@ -22,7 +22,11 @@ A window straight from its form description, with the library's own reader and b
   design   shows the window as preview does, to move and resize its controls with the mouse
   render   draws the window's client area, as its program first shows it on X11, to OUT.png
 
-check ends with 1 on any error, and with 0, printing nothing, on none.
+check ends with 1 on any error, and with 0, printing nothing, on none. It goes on past every
+fault after which it soundly can (a bad value; a property unknown or set twice; a control of
+an unknown class; a name given twice; a tab order taken) and prints them all, in the order of
+the file. A fault in the text itself (a missing '=', '}' or quote) ends the list: what
+follows it cannot be read for sure.
 preview prints an event as "Form1.Button1.OnClick -> Button1Click". While the file does not
 read, it keeps the last good window and shows why, on standard error and in the window.
 render needs no display. It draws the window with the focus where the program puts it, as the

@@ -50,7 +50,7 @@ for form in "$own"/*.form; do
 done
 
 # Every file is checked, whatever came before; a missing file and a folder are errors of their own.
-expected="murdale_unclosed.form:24:1: expected '}' to close object 'Form1'
+expected="murdale_unclosed.form:1:1: object 'Form1' opened at 1:1 is not closed
 vcl-form: cannot read missing.form: No such file or directory
 plosken_caption_not_a_string.form:4:13: property 'Caption' of 'frmDesenho' must be a string
 vcl-form: cannot read .: it is a directory"
