@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include <algorithm>
 #include <utility>
 
 #include "EditWidget.h"
@@ -50,9 +52,16 @@ TLabel::TLabel(TComponent* Owner) : TControl(Owner, new vcl::detail::LabelWidget
 
 void TLabel::SetText(const AnsiString& text) {
     TControl::SetText(text);
+    // A label grows to show the whole ink of its caption, rightwards and downwards from where
+    // it is placed: its advance, and whatever of the glyphs reaches past it or below the
+    // height it was given (a descender of a taller font, a mark below, a glyph of a fallback
+    // font). Drawn from its top, the caption's baseline lies an ascent below it.
     QWidget* w = WidgetOf(this);
-    const int needed = w->sizeHint().width();
-    if (needed > w->width()) w->resize(needed, w->height());
+    const QFontMetrics metrics = w->fontMetrics();
+    const QRect ink = metrics.tightBoundingRect(ToQt(text));
+    const int width = std::max({w->width(), w->sizeHint().width(), ink.right() + 1});
+    const int height = std::max(w->height(), ink.isEmpty() ? 0 : metrics.ascent() + ink.bottom() + 1);
+    if (width != w->width() || height != w->height()) w->resize(width, height);
 }
 
 TButton::TButton(TComponent* Owner) : TControl(Owner, new vcl::detail::ButtonWidget) {}

@@ -105,14 +105,25 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
-// Every row the same height: the list box's item height.
-class ItemHeightDelegate : public QStyledItemDelegate {
+// Every row the same size: as high as the list's font needs, never less than the item height,
+// and as wide as the list, so that a long entry is always shortened with "…" at its end, never
+// scrolled, whatever the other entries are. An entry that reads right to left ends at its
+// left: it is laid out as a right-to-left paragraph, still from the row's left edge.
+class RowDelegate : public QStyledItemDelegate {
 public:
-    ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(list_->ItemHeight());
-        return size;
+    RowDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {1, list_->RowHeight()};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+        if (option->text.isRightToLeft()) {
+            option->direction = Qt::RightToLeft;
+            option->displayAlignment = Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -215,7 +226,8 @@ ListWidget::ListWidget() : model_(new ListModel(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setFocusPolicy(Qt::StrongFocus);
-    setItemDelegate(new ItemHeightDelegate(this));
+    setItemDelegate(new RowDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -283,6 +295,13 @@ void ListWidget::SetItemHeight(int height) {
     doItemsLayout();
 }
 
+int ListWidget::RowHeight() const { return std::max({1, itemHeight_, fontMetrics().height()}); }
+
+void ListWidget::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) doItemsLayout();
+}
+
 void ListWidget::UserSelects(int row) {
     const QModelIndex before = currentIndex();
     const bool moves = row != selected_;
@@ -309,7 +328,7 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
     model_->Publish();
     const int rows = Count();
     const int current = SelectedRow();
-    const int page = std::max(1, viewport()->height() / std::max(1, itemHeight_) - 1);
+    const int page = std::max(1, viewport()->height() / RowHeight() - 1);
     int target = -2;  // -2: not a selection key
     switch (event->key()) {
         case Qt::Key_Up:

@@ -128,6 +128,8 @@ public:
     void SelectRow(int row);  // -1 clears the selection
     void SetItemHeight(int height);
     int ItemHeight() const noexcept { return itemHeight_; }
+    // The rows' height: the item height, or the line of the list's font where that is taller.
+    int RowHeight() const;
     // Scrolls the entry into view and answers where it shows, in the viewport.
     QRect ShowRow(int row);
     // The rows' text changed, and nothing of their number or size: shows it anew, and tells
@@ -136,6 +138,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
