@@ -1,4 +1,5 @@
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <algorithm>
 #include <utility>
 
@@ -55,12 +56,17 @@ void TLabel::SetText(const AnsiString& text) {
     // A label grows to show the whole ink of its caption, rightwards and downwards from where
     // it is placed: its advance, and whatever of the glyphs reaches past it or below the
     // height it was given (a descender of a taller font, a mark below, a glyph of a fallback
-    // font). Drawn from its top, the caption's baseline lies an ascent below it.
+    // font). Drawn from its top, the caption's baseline lies an ascent below it. The ink is
+    // measured at the font's logical size: a pixel beyond it holds what the glyphs reach
+    // further as they fall on whole pixels, and on a scaled screen, whose glyphs are drawn
+    // larger and whose controls' edges fall between its pixels, a second one.
     QWidget* w = WidgetOf(this);
-    const QFontMetrics metrics = w->fontMetrics();
-    const QRect ink = metrics.tightBoundingRect(ToQt(text));
-    const int width = std::max({w->width(), w->sizeHint().width(), ink.right() + 1});
-    const int height = std::max(w->height(), ink.isEmpty() ? 0 : metrics.ascent() + ink.bottom() + 1);
+    const QFontMetricsF metrics(w->font());
+    const QRectF ink = metrics.tightBoundingRect(ToQt(text));
+    const int room = w->devicePixelRatioF() > 1 ? 2 : 1;
+    const int width = std::max({w->width(), w->sizeHint().width(), static_cast<int>(std::ceil(ink.right())) + room});
+    const int height = std::max(
+        w->height(), ink.isEmpty() ? 0 : static_cast<int>(std::ceil(metrics.ascent() + ink.bottom())) + room);
     if (width != w->width() || height != w->height()) w->resize(width, height);
 }
 

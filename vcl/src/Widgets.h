@@ -102,6 +102,7 @@ public:
     void SetText(const QString& text) override { setText(text); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
