@@ -1,5 +1,4 @@
-#include <QFontMetricsF>
-#include <cmath>
+#include <QFontMetrics>
 #include <algorithm>
 #include <utility>
 
@@ -61,12 +60,11 @@ void TLabel::SetText(const AnsiString& text) {
     // further as they fall on whole pixels, and on a scaled screen, whose glyphs are drawn
     // larger and whose controls' edges fall between its pixels, a second one.
     QWidget* w = WidgetOf(this);
-    const QFontMetricsF metrics(w->font());
-    const QRectF ink = metrics.tightBoundingRect(ToQt(text));
+    const QFontMetrics metrics = w->fontMetrics();
+    const QRect ink = metrics.tightBoundingRect(ToQt(text));
     const int room = w->devicePixelRatioF() > 1 ? 2 : 1;
-    const int width = std::max({w->width(), w->sizeHint().width(), static_cast<int>(std::ceil(ink.right())) + room});
-    const int height = std::max(
-        w->height(), ink.isEmpty() ? 0 : static_cast<int>(std::ceil(metrics.ascent() + ink.bottom())) + room);
+    const int width = std::max({w->width(), w->sizeHint().width(), ink.right() + room});
+    const int height = std::max(w->height(), ink.isEmpty() ? 0 : metrics.ascent() + ink.bottom() + room);
     if (width != w->width() || height != w->height()) w->resize(width, height);
 }
 
