@@ -69,7 +69,16 @@ check() {
 
 # The figures' corner of Plosken's window, which the render leaves out: logical 0,0 to 269,79.
 masked() { convert "$1" -fill '#ff00ff' -draw "rectangle 0,0 $(($(dev 270) - 1)),$(($(dev 80) - 1))" "$2"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# The pixels that differ; compare alone would match a smaller image inside a larger one.
+differing() {
+    local a b
+    a=$(identify -format '%wx%h' "$1") b=$(identify -format '%wx%h' "$2")
+    if [ "$a" != "$b" ]; then
+        echo "all ($a against $b)"
+        return
+    fi
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
 same_as_render() {
     local shot
     shot=$(e2e_shot "$3" "$1")

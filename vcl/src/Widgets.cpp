@@ -3,8 +3,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -93,23 +91,6 @@ ButtonWidget::ButtonWidget() {
     connect(this, &QPushButton::clicked, this, [this] {
         if (auto* button = static_cast<TButton*>(control_)) Guarded(button, [button] { button->Click(); });
     });
-}
-
-void ButtonWidget::paintEvent(QPaintEvent*) {
-    // The bevel and the focus as the style draws them, then the caption centred in the
-    // contents as the style centres it, but not clipped to them: a caption a little wider than
-    // the contents, in a wider font than the design's, still shows whole within the button.
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-    int flags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip;
-    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    style()->drawItemText(&painter, contents, flags, option.palette, option.state & QStyle::State_Enabled, caption,
-                          QPalette::ButtonText);
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event) {

@@ -102,7 +102,6 @@ public:
     void SetText(const QString& text) override { setText(text); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
