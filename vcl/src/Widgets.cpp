@@ -2,10 +2,13 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QGlyphRun>
 #include <QMouseEvent>
+#include <QTextLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <string>
@@ -151,9 +154,12 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_ || cleared_) return {};
-        // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
-        // lays out every character on each paint: a second a row for an entry of a megabyte.
-        const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
+        return Shown(entries_[static_cast<std::size_t>(index.row())].Bytes());
+    }
+
+    // What a row shows of an entry: only its beginning. Given the whole of a long one, the
+    // toolkit lays out every character on each paint: a second a row for an entry of a megabyte.
+    static QString Shown(const std::string& bytes) {
         // Cut before a character that the limit would split: a UTF-8 character is at most four
         // bytes, so at most three steps back; bytes that are no text are cut where they fall.
         std::size_t shown = std::min(bytes.size(), kShownBytes);
@@ -245,7 +251,44 @@ void ListWidget::SelectionChangedOutside() {
 
 int ListWidget::Count() const { return model_->Count(); }
 const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
-void ListWidget::Append(AnsiString text) { model_->Append(std::move(text)); }
+void ListWidget::Append(AnsiString text) {
+    MeasureInk(text);
+    model_->Append(std::move(text));
+}
+
+void ListWidget::MeasureInk(const AnsiString& text) {
+    // Plain ASCII is drawn in the list's own font, whose line holds it: only other text can
+    // reach a fallback font whose glyphs stand out of that line (Arabic marks below, say).
+    const std::string& bytes = text.Bytes();
+    const std::size_t shown = std::min(bytes.size(), ListModel::kShownBytes);
+    if (std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(shown),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return;
+    }
+    // Laid out as the row lays it out, in one line, which the row centres: a glyph standing
+    // out of the line by some pixels needs them at both ends of it.
+    QTextLayout layout(ListModel::Shown(bytes), font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    qreal out = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRectF ink = run.boundingRect();
+        out = std::max({out, -ink.top(), ink.bottom() - line.height()});
+    }
+    const int needed = static_cast<int>(std::ceil(line.height() + 2 * out));
+    if (needed > inkRowHeight_) {
+        inkRowHeight_ = needed;
+        UpdateRowHeight();
+    }
+}
+
+void ListWidget::UpdateRowHeight() {
+    if (RowHeight() == laidOutRowHeight_) return;
+    laidOutRowHeight_ = RowHeight();
+    doItemsLayout();
+}
 void ListWidget::TextChanged(int rows) {
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -292,14 +335,19 @@ QRect ListWidget::ShowRow(int row) {
 
 void ListWidget::SetItemHeight(int height) {
     itemHeight_ = height;
-    doItemsLayout();
+    UpdateRowHeight();
 }
 
-int ListWidget::RowHeight() const { return std::max({1, itemHeight_, fontMetrics().height()}); }
+int ListWidget::RowHeight() const { return std::max({1, itemHeight_, fontMetrics().height(), inkRowHeight_}); }
 
 void ListWidget::changeEvent(QEvent* event) {
     QListView::changeEvent(event);
-    if (event->type() == QEvent::FontChange) doItemsLayout();
+    if (event->type() == QEvent::FontChange) {
+        // Measured again with the entries: the font's fallbacks are others.
+        inkRowHeight_ = 0;
+        for (int row = 0; row < Count(); ++row) MeasureInk(Entry(row));
+        UpdateRowHeight();
+    }
 }
 
 void ListWidget::UserSelects(int row) {

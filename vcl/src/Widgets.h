@@ -128,7 +128,8 @@ public:
     void SelectRow(int row);  // -1 clears the selection
     void SetItemHeight(int height);
     int ItemHeight() const noexcept { return itemHeight_; }
-    // The rows' height: the item height, or the line of the list's font where that is taller.
+    // The rows' height: the item height, or where that is taller, the line of the list's font
+    // or the height an entry needs for its glyphs that stand out of its line.
     int RowHeight() const;
     // Scrolls the entry into view and answers where it shows, in the viewport.
     QRect ShowRow(int row);
@@ -150,11 +151,17 @@ private:
     // technology, is taken as the user's once the change is complete.
     void SelectionChangedOutside();
     int FindPrefix(const QString& prefix) const;
+    void MeasureInk(const AnsiString& text);
+    void UpdateRowHeight();  // lays the rows out again if their height changed
 
     ListModel* model_;
     int selected_ = -1;  // the selection as the list last made or took it
     bool outsideChangePosted_ = false;
     int itemHeight_ = 13;
+    // The height that glyphs standing out of their line need, the most of any entry the list
+    // has held in its font: rows do not shrink when the list is cleared and filled again.
+    int inkRowHeight_ = 0;
+    int laidOutRowHeight_ = 0;
     QString typed_;
     QElapsedTimer lastTyped_;
 };

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QPalette>
@@ -481,4 +483,40 @@ TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
         EXPECT_TRUE(inOneTurn.pixels == afresh.pixels) << c.what;
     }
     Widget()->viewport()->removeEventFilter(&counter);
+}
+
+// Each row shows the whole ink of its entry, in any script: its ink is as high as the entry's
+// drawn unclipped in the list's font.
+TEST_F(ListBox, ARowShowsTheWholeInkOfItsEntry) {
+    const std::vector<std::string> entries = {
+        "Cambridge jpqy",                                                          // descenders
+        "\xc3\x81\xc3\x89\xc3\x87 \xc3\x85ngstr\xc3\xb6m",                            // accents above capitals
+        "\xd8\xa8\xd9\x90\xd8\xb3\xd9\x92\xd9\x85\xd9\x90 \xd8\xa7\xd9\x84\xd9\x84\xd9\x91\xd9\x8e\xd9\x87\xd9\x90",  // Arabic, marks below
+        "\xf0\x9f\x98\x80\xf0\x9f\x8e\x93 emoji",                                    // emoji
+        "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97 CJK",                                  // CJK
+        "\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80",              // Devanagari
+    };
+    Fill(entries);
+    ProcessEvents();
+    const Image image = Render(form);
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const QRect shown = Widget()->ShowRow(static_cast<int>(row));
+        const QRect r(Widget()->viewport()->mapTo(Widget()->window(), shown.topLeft()), shown.size());
+        const std::uint32_t background = image.At(r.right(), r.center().y());
+        const Box ink = InkBounds(image, background, Box{r.left(), r.top(), r.right() - 2, r.bottom() + 1});
+        QImage whole(400, 200, QImage::Format_ARGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(Widget()->font());
+            painter.drawText(QRect(10, 50, 380, 100), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(entries[row]));
+        }
+        int top = whole.height(), bottom = -1;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (Distance(whole.pixel(x, y), 0xFFFFFFFF) > 72) top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_GE(ink.bottom - ink.top, bottom - top + 1) << "row " << row << ", " << entries[row] << KeepImage(image);
+    }
 }
