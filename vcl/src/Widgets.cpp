@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QMouseEvent>
 #include <QTextLayout>
 #include <QStyledItemDelegate>
@@ -21,6 +22,34 @@
 namespace vcl::detail {
 
 QWidget* WidgetOf(const TControl* control) { return control->Peer()->AsWidget(); }
+
+QRectF LaidOutInk(const QString& text, const QFont& font, qreal* height) {
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // Wide enough for all the text a line can be handed: only line separators break it.
+        line.setLineWidth(1e7);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    if (height) *height = y;
+    // Each glyph's own box: a run's box holds its lines' whole height besides.
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont glyphs = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF box = glyphs.boundingRect(indexes[i]).translated(positions[i]);
+            if (!box.isEmpty()) ink = ink.united(box);
+        }
+    }
+    return ink;
+}
 
 namespace {
 // Runs call once from the event loop, however often it is asked for before then; dropped with
@@ -85,7 +114,8 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 LabelWidget::LabelWidget() {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A caption that reads right to left starts at the left too, where the label is placed.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute);
 }
 
 ButtonWidget::ButtonWidget() {
@@ -267,17 +297,10 @@ void ListWidget::MeasureInk(const AnsiString& text) {
     }
     // Laid out as the row lays it out, in one line, which the row centres: a glyph standing
     // out of the line by some pixels needs them at both ends of it.
-    QTextLayout layout(ListModel::Shown(bytes), font());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return;
-    qreal out = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRectF ink = run.boundingRect();
-        out = std::max({out, -ink.top(), ink.bottom() - line.height()});
-    }
-    const int needed = static_cast<int>(std::ceil(line.height() + 2 * out));
+    qreal lineHeight = 0;
+    const QRectF ink = LaidOutInk(ListModel::Shown(bytes), font(), &lineHeight);
+    const qreal out = std::max({qreal(0), -ink.top(), ink.bottom() - lineHeight});
+    const int needed = static_cast<int>(std::ceil(lineHeight + 2 * out));
     if (needed > inkRowHeight_) {
         inkRowHeight_ = needed;
         UpdateRowHeight();

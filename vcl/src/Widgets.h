@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPainter>
+#include <QRectF>
 #include <QPointer>
 #include <QLabel>
 #include <QListView>
@@ -22,6 +23,12 @@ namespace vcl::detail {
 QString ToQt(const AnsiString& text);
 AnsiString FromQt(const QString& text);
 QColor ResolveColor(TColor color);
+
+// The ink of text laid out from a top-left corner at 0, 0 as the toolkit draws it, lines
+// broken only where it breaks them, in the font and its fallbacks, glyph by glyph: what a
+// mark placed below its letter or a taller fallback's glyph reaches too. height, if given,
+// gets the lines' height.
+QRectF LaidOutInk(const QString& text, const QFont& font, qreal* height = nullptr);
 
 // A text as the window system gets it, a window's title say: past kWindowSystemText UTF-16
 // units it is cut at the last whole character before and ends in "…". A window system refuses
