@@ -1,12 +1,12 @@
 #include <QAbstractListModel>
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGlyphRun>
-#include <QRawFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTextLayout>
+#include <QRawFont>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
