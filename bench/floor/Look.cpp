@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <limits>
 
 namespace qtfloor {
@@ -17,7 +18,7 @@ public:
     RowHeight(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(height_);
+        size.setHeight(std::max(height_, option.fontMetrics.height()));  // as the programs' rows
         return size;
     }
 

@@ -21,7 +21,7 @@ WINDOW, CLIENT_X, CLIENT_Y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 TIMEOUT = 20
 
 # Form1's controls as its description places them: role, name, left, top, width, height. A
-# label widens to show its whole caption, so its width is the least it may be.
+# label grows to show its whole caption, so its width and height are the least they may be.
 CONTROLS = [
     ("label", "Lista de universidades:", 56, 13, 110, 13),
     ("label", "Lista de departamentos:", 224, 13, 117, 13),
@@ -121,7 +121,7 @@ for coords, origin in ((pyatspi.DESKTOP_COORDS, (CLIENT_X, CLIENT_Y)), (pyatspi.
 for acc, (role, name, left, top, w, h) in zip(controls, CONTROLS):
     for coords, (dx, dy) in ((pyatspi.DESKTOP_COORDS, (CLIENT_X, CLIENT_Y)), (pyatspi.WINDOW_COORDS, (0, 0))):
         x, y, ew, eh = extents(acc, coords)
-        if (x, y, eh) != (left + dx, top + dy, h) or (ew != w if role != "label" else ew < w):
+        if (x, y) != (left + dx, top + dy) or ((ew, eh) != (w, h) if role != "label" else ew < w or eh < h):
             fail("%s '%s' in %s has extents %s, not %s" % (role, name, coords, (x, y, ew, eh), (left + dx, top + dy, w, h)))
 ok("every control's extents are its geometry, on the screen and in the window")
 

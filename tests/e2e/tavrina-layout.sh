@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Where things are in Tavrina's windows, in client coordinates, and checks of what they show.
 
-ROW=13                             # the list boxes' item height
+ROW=15                             # the list boxes' rows: item height 13, Noto Sans's line 15
 UNIVER_INSIDE=(57 33 135 111)      # lstUniver inside its one-pixel frame: x y width height
 DEPART_INSIDE=(225 33 135 111)     # lstDepart, likewise
 INICIAR=(88 163)                   # the middle of "Iniciar"

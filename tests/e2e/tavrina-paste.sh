@@ -39,12 +39,12 @@ own_clipboard() {
     e2e_until "$E2E_TIMEOUT" xclip -selection clipboard -o -t TARGETS >/dev/null || e2e_fail "xclip does not own the clipboard"
 }
 end_clip_owner() { [ -n "$clip_owner" ] && kill "$clip_owner" 2>/dev/null; clip_owner=""; }
-# The four entries hold text. The long entry brings a horizontal scroll bar, so only the rows
-# above it are looked at.
+# The four entries hold text. The rows are as high as the long name's line, which its Chinese
+# makes 16 pixels.
 four_listed() {
-    local shot
+    local shot row=16
     shot=$(e2e_shot "$1" "$2")
-    seen="universities in entries [$(e2e_ink_slots "$shot" "${UNIVER_INSIDE[@]:0:3}" $((ROW * 5)) "$ROW")]"
+    seen="universities in entries [$(e2e_ink_slots "$shot" "${UNIVER_INSIDE[@]:0:3}" $((row * 5)) "$row")]"
     [ "$seen" = "universities in entries [0 1 2 3]" ]
 }
 

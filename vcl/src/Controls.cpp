@@ -1,3 +1,6 @@
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "EditWidget.h"
@@ -55,9 +58,23 @@ TLabel::TLabel(TComponent* Owner) : TControl(Owner, new vcl::detail::LabelWidget
 
 void TLabel::SetText(const AnsiString& text) {
     TControl::SetText(text);
-    QWidget* w = WidgetOf(this);
-    const int needed = w->sizeHint().width();
-    if (needed > w->width()) w->resize(needed, w->height());
+    // A label grows to show the whole ink of its caption, rightwards and downwards from where
+    // it is placed: its advance, and whatever of the glyphs reaches past it or below the
+    // height it was given (a descender of a taller font, a mark below, a glyph of a fallback
+    // font). A glyph that reaches above the caption's first line (a mark above, in a fallback
+    // font of a smaller line) moves the caption down by as much, inside the label. A pixel
+    // beyond the ink holds what the glyphs reach further as they fall on whole pixels, and on
+    // a scaled screen, whose glyphs are drawn larger and whose controls' edges fall between
+    // its pixels, a second one.
+    auto* w = static_cast<QLabel*>(WidgetOf(this));
+    const QRectF ink = vcl::detail::LaidOutInk(ToQt(text), w->font());
+    const int room = w->devicePixelRatioF() > 1 ? 2 : 1;
+    const int above = ink.top() < 0 ? static_cast<int>(std::ceil(-ink.top())) + room : 0;
+    w->setContentsMargins(0, above, 0, 0);
+    const int width = std::max({w->width(), w->sizeHint().width(), static_cast<int>(std::ceil(ink.right())) + room});
+    const int height =
+        std::max(w->height(), ink.isEmpty() ? 0 : above + static_cast<int>(std::ceil(ink.bottom())) + room);
+    if (width != w->width() || height != w->height()) w->resize(width, height);
 }
 
 TButton::TButton(TComponent* Owner) : TControl(Owner, new vcl::detail::ButtonWidget) {}

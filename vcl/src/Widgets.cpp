@@ -1,11 +1,15 @@
 #include <QAbstractListModel>
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <string>
@@ -18,6 +22,34 @@
 namespace vcl::detail {
 
 QWidget* WidgetOf(const TControl* control) { return control->Peer()->AsWidget(); }
+
+QRectF LaidOutInk(const QString& text, const QFont& font, qreal* height) {
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // Wide enough for all the text a line can be handed: only line separators break it.
+        line.setLineWidth(1e7);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    if (height) *height = y;
+    // Each glyph's own box: a run's box holds its lines' whole height besides.
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont glyphs = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF box = glyphs.boundingRect(indexes[i]).translated(positions[i]);
+            if (!box.isEmpty()) ink = ink.united(box);
+        }
+    }
+    return ink;
+}
 
 namespace {
 // Runs call once from the event loop, however often it is asked for before then; dropped with
@@ -82,7 +114,8 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 LabelWidget::LabelWidget() {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A caption that reads right to left starts at the left too, where the label is placed.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute);
 }
 
 ButtonWidget::ButtonWidget() {
@@ -105,14 +138,25 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
-// Every row the same height: the list box's item height.
-class ItemHeightDelegate : public QStyledItemDelegate {
+// Every row the same size: as high as the list's font needs, never less than the item height,
+// and as wide as the list, so that a long entry is always shortened with "…" at its end, never
+// scrolled, whatever the other entries are. An entry that reads right to left ends at its
+// left: it is laid out as a right-to-left paragraph, still from the row's left edge.
+class RowDelegate : public QStyledItemDelegate {
 public:
-    ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(list_->ItemHeight());
-        return size;
+    RowDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {1, list_->RowHeight()};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+        if (option->text.isRightToLeft()) {
+            option->direction = Qt::RightToLeft;
+            option->displayAlignment = Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -140,9 +184,12 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_ || cleared_) return {};
-        // A row shows only the beginning of its entry. Given the whole of a long one, the toolkit
-        // lays out every character on each paint: a second a row for an entry of a megabyte.
-        const std::string& bytes = entries_[static_cast<std::size_t>(index.row())].Bytes();
+        return Shown(entries_[static_cast<std::size_t>(index.row())].Bytes());
+    }
+
+    // What a row shows of an entry: only its beginning. Given the whole of a long one, the
+    // toolkit lays out every character on each paint: a second a row for an entry of a megabyte.
+    static QString Shown(const std::string& bytes) {
         // Cut before a character that the limit would split: a UTF-8 character is at most four
         // bytes, so at most three steps back; bytes that are no text are cut where they fall.
         std::size_t shown = std::min(bytes.size(), kShownBytes);
@@ -215,7 +262,8 @@ ListWidget::ListWidget() : model_(new ListModel(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setFocusPolicy(Qt::StrongFocus);
-    setItemDelegate(new ItemHeightDelegate(this));
+    setItemDelegate(new RowDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -233,7 +281,37 @@ void ListWidget::SelectionChangedOutside() {
 
 int ListWidget::Count() const { return model_->Count(); }
 const AnsiString& ListWidget::Entry(int row) const { return model_->Entry(row); }
-void ListWidget::Append(AnsiString text) { model_->Append(std::move(text)); }
+void ListWidget::Append(AnsiString text) {
+    MeasureInk(text);
+    model_->Append(std::move(text));
+}
+
+void ListWidget::MeasureInk(const AnsiString& text) {
+    // Plain ASCII is drawn in the list's own font, whose line holds it: only other text can
+    // reach a fallback font whose glyphs stand out of that line (Arabic marks below, say).
+    const std::string& bytes = text.Bytes();
+    const std::size_t shown = std::min(bytes.size(), ListModel::kShownBytes);
+    if (std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(shown),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return;
+    }
+    // Laid out as the row lays it out, in one line, which the row centres: a glyph standing
+    // out of the line by some pixels needs them at both ends of it.
+    qreal lineHeight = 0;
+    const QRectF ink = LaidOutInk(ListModel::Shown(bytes), font(), &lineHeight);
+    const qreal out = std::max({qreal(0), -ink.top(), ink.bottom() - lineHeight});
+    const int needed = static_cast<int>(std::ceil(lineHeight + 2 * out));
+    if (needed > inkRowHeight_) {
+        inkRowHeight_ = needed;
+        UpdateRowHeight();
+    }
+}
+
+void ListWidget::UpdateRowHeight() {
+    if (RowHeight() == laidOutRowHeight_) return;
+    laidOutRowHeight_ = RowHeight();
+    doItemsLayout();
+}
 void ListWidget::TextChanged(int rows) {
     viewport()->update();
     if (QAccessible::isActive()) {
@@ -280,7 +358,19 @@ QRect ListWidget::ShowRow(int row) {
 
 void ListWidget::SetItemHeight(int height) {
     itemHeight_ = height;
-    doItemsLayout();
+    UpdateRowHeight();
+}
+
+int ListWidget::RowHeight() const { return std::max({1, itemHeight_, fontMetrics().height(), inkRowHeight_}); }
+
+void ListWidget::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // Measured again with the entries: the font's fallbacks are others.
+        inkRowHeight_ = 0;
+        for (int row = 0; row < Count(); ++row) MeasureInk(Entry(row));
+        UpdateRowHeight();
+    }
 }
 
 void ListWidget::UserSelects(int row) {
@@ -309,7 +399,7 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
     model_->Publish();
     const int rows = Count();
     const int current = SelectedRow();
-    const int page = std::max(1, viewport()->height() / std::max(1, itemHeight_) - 1);
+    const int page = std::max(1, viewport()->height() / RowHeight() - 1);
     int target = -2;  // -2: not a selection key
     switch (event->key()) {
         case Qt::Key_Up:

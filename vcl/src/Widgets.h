@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPainter>
+#include <QRectF>
 #include <QPointer>
 #include <QLabel>
 #include <QListView>
@@ -22,6 +23,12 @@ namespace vcl::detail {
 QString ToQt(const AnsiString& text);
 AnsiString FromQt(const QString& text);
 QColor ResolveColor(TColor color);
+
+// The ink of text laid out from a top-left corner at 0, 0 as the toolkit draws it, lines
+// broken only where it breaks them, in the font and its fallbacks, glyph by glyph: what a
+// mark placed below its letter or a taller fallback's glyph reaches too. height, if given,
+// gets the lines' height.
+QRectF LaidOutInk(const QString& text, const QFont& font, qreal* height = nullptr);
 
 // A text as the window system gets it, a window's title say: past kWindowSystemText UTF-16
 // units it is cut at the last whole character before and ends in "…". A window system refuses
@@ -128,6 +135,9 @@ public:
     void SelectRow(int row);  // -1 clears the selection
     void SetItemHeight(int height);
     int ItemHeight() const noexcept { return itemHeight_; }
+    // The rows' height: the item height, or where that is taller, the line of the list's font
+    // or the height an entry needs for its glyphs that stand out of its line.
+    int RowHeight() const;
     // Scrolls the entry into view and answers where it shows, in the viewport.
     QRect ShowRow(int row);
     // The rows' text changed, and nothing of their number or size: shows it anew, and tells
@@ -136,6 +146,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -147,11 +158,17 @@ private:
     // technology, is taken as the user's once the change is complete.
     void SelectionChangedOutside();
     int FindPrefix(const QString& prefix) const;
+    void MeasureInk(const AnsiString& text);
+    void UpdateRowHeight();  // lays the rows out again if their height changed
 
     ListModel* model_;
     int selected_ = -1;  // the selection as the list last made or took it
     bool outsideChangePosted_ = false;
     int itemHeight_ = 13;
+    // The height that glyphs standing out of their line need, the most of any entry the list
+    // has held in its font: rows do not shrink when the list is cleared and filled again.
+    int inkRowHeight_ = 0;
+    int laidOutRowHeight_ = 0;
     QString typed_;
     QElapsedTimer lastTyped_;
 };

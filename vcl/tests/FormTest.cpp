@@ -6,9 +6,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -386,4 +389,52 @@ TEST_F(Window, ControlsKeepTheirPlaceWhenTheWindowIsResized) {
         EXPECT_EQ(form->List1->Width(), 150);
         EXPECT_EQ(buttonPixels(), before) << w << " x " << h;
     }
+}
+
+// A label grows to the whole ink of its caption, in any script: what it shows is as wide and
+// as high as the caption drawn unclipped in its font, wherever the glyphs reach (a descender,
+// an accent above a capital, Arabic marks above and below from a fallback font, emoji).
+TEST_F(Window, ALabelShowsTheWholeInkOfItsCaption) {
+    const char* captions[] = {
+        "Lista de departamentos: jpqy",
+        "\xc3\x81\xc3\x89\xc3\x87 \xc3\x85ngstr\xc3\xb6m",
+        "\xd8\xa8\xd9\x90\xd8\xb3\xd9\x92\xd9\x85\xd9\x90 \xd8\xa7\xd9\x84\xd9\x84\xd9\x91\xd9\x8e\xd9\x87\xd9\x90",
+        "\xf0\x9f\x98\x80\xf0\x9f\x8e\x93 emoji",
+        "\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80",
+    };
+    ShowNow(form);
+    QWidget* label = vcl::detail::WidgetOf(form->Caption1);
+    auto inkOf = [](const QImage& image, QRgb background) {
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(background)), std::abs(qGreen(p) - qGreen(background)),
+                                        std::abs(qBlue(p) - qBlue(background))});
+                if (d > 72) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    };
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        form->Caption1->SetCaption(caption);
+        ProcessEvents();
+        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage whole(600, 200, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(label->font());
+            painter.drawText(QRect(50, 50, 500, 100), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(caption));
+        }
+        const QRect want = inkOf(whole, qRgb(255, 255, 255));
+        const QRect got = inkOf(shown, label->palette().color(QPalette::Window).rgb());
+        EXPECT_GE(got.width(), want.width());
+        EXPECT_GE(got.height(), want.height());
+        EXPECT_LT(got.right(), shown.width() - 1);  // a pixel of room on every side it grows to
+        EXPECT_LT(got.bottom(), shown.height() - 1);
+    }
+    EXPECT_EQ(form->Caption1->Left(), 8);
+    EXPECT_EQ(form->Caption1->Top(), 8);
 }

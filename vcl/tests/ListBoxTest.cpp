@@ -4,6 +4,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QPalette>
 #include <QStyle>
@@ -99,11 +104,12 @@ TEST_F(ListBox, MouseClickSelectsOneEntryAndRaisesClick) {
     EXPECT_EQ(list->ItemIndex(), 0);
 }
 
-// A page is the rows that the list box shows whole, less one: 8 rows of 13 pixels show in the
-// probe's 113, so PageDown and PageUp move 7.
+// A page is the rows that the list box shows whole, less one: 5 rows of 20 pixels show in the
+// probe's 113, so PageDown and PageUp move 4.
 TEST_F(ListBox, ArrowAndPageKeysMoveTheSelectionAndRaiseClick) {
+    list->SetItemHeight(20);
     Fill({"ZORVA", "Princeton", "Cambridge"});
-    for (int i = 3; i < 20; ++i) list->Items->Add(("Universidade " + std::to_string(i)).c_str());
+    for (int i = 3; i < 12; ++i) list->Items->Add(("Universidade " + std::to_string(i)).c_str());
     struct Step {
         Key key;
         int selected;
@@ -113,11 +119,11 @@ TEST_F(ListBox, ArrowAndPageKeysMoveTheSelectionAndRaiseClick) {
         {Key::Down, 0, true},  // from no selection: the first entry
         {Key::Down, 1, true},     {Key::Down, 2, true},     {Key::Up, 1, true},
         {Key::Home, 0, true},     {Key::Up, 0, false},  // at the start: nothing changes, nothing raised
-        {Key::PageDown, 7, true}, {Key::PageDown, 14, true},
-        {Key::PageDown, 19, true},  // the last entry: the page stops there
-        {Key::PageDown, 19, false}, {Key::Down, 19, false},
-        {Key::PageUp, 12, true},  {Key::PageUp, 5, true},   {Key::PageUp, 0, true},
-        {Key::PageUp, 0, false},  {Key::End, 19, true},
+        {Key::PageDown, 4, true}, {Key::PageDown, 8, true},
+        {Key::PageDown, 11, true},  // the last entry: the page stops there
+        {Key::PageDown, 11, false}, {Key::Down, 11, false},
+        {Key::PageUp, 7, true},   {Key::PageUp, 3, true},   {Key::PageUp, 0, true},
+        {Key::PageUp, 0, false},  {Key::End, 11, true},
     };
     for (const Step& s : steps) {
         const std::size_t before = form->listClicks.size();
@@ -174,21 +180,92 @@ TEST_F(ListBox, BackspaceInAnEmptyListRaisesClickWithNoSelection) {
     EXPECT_EQ(form->listClicks.size(), 1u);
 }
 
-TEST_F(ListBox, RowsAreItemHeightApart) {
+// Rows are the item height apart, or the line of the list's font apart where that is taller:
+// the descenders of a font taller than the design's show whole.
+TEST_F(ListBox, RowsAreItemHeightOrTheFontsLineApart) {
     Fill({"ZORVA", "Princeton", "Cambridge"});
-    for (int height : {13, 30, 13}) {
-        list->SetItemHeight(height);
-        EXPECT_EQ(list->ItemHeight(), height);
+    const QFont designed = Widget()->font();
+    QFont tall = designed;
+    tall.setPixelSize(40);
+    const struct {
+        int itemHeight;
+        QFont font;
+    } cases[] = {{13, designed}, {30, designed}, {1, designed}, {13, tall}, {60, tall}, {13, designed}};
+    for (const auto& [itemHeight, font] : cases) {
+        Widget()->setFont(font);
+        list->SetItemHeight(itemHeight);
+        EXPECT_EQ(list->ItemHeight(), itemHeight);
+        const int height = std::max(itemHeight, QFontMetrics(font).height());
+        SCOPED_TRACE("item height " + std::to_string(itemHeight) + ", font of " + std::to_string(font.pixelSize()) +
+                     " px, row " + std::to_string(height));
+        const QRect first = Widget()->ShowRow(0);
         for (int row = 0; row < 3; ++row) {
-            const QRect r = Widget()->ShowRow(row);
+            const QRect r = Widget()->visualRect(Widget()->model()->index(row, 0));
             EXPECT_EQ(r.height(), height) << "row " << row;
-            EXPECT_EQ(r.top(), row * height) << "row " << row;
+            EXPECT_EQ(r.top(), first.top() + row * height) << "row " << row;
         }
     }
     // A click lands on the row under it at that height.
     list->SetItemHeight(30);
     ClickItem(list, 2);
     EXPECT_EQ(list->ItemIndex(), 2);
+}
+
+namespace {
+// The columns of the row's text, in the window's image: which hold ink, and how many pixel rows
+// of ink each holds.
+std::vector<int> InkPerColumn(const Image& image, const QRect& row) {
+    std::vector<int> column(static_cast<std::size_t>(row.width()), 0);
+    const std::uint32_t background = image.At(row.right(), row.center().y());
+    for (int x = row.left(); x <= row.right(); ++x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (image.At(x, y) != background) ++column[static_cast<std::size_t>(x - row.left())];
+        }
+    }
+    return column;
+}
+// Whether the outermost ink on that side is "…", three dots on the baseline, and not a letter.
+bool EndsInEllipsis(const std::vector<int>& column, bool atLeft) {
+    std::vector<int> ink;
+    for (int c : column) {
+        if (c > 0) ink.push_back(c);
+    }
+    if (atLeft) std::reverse(ink.begin(), ink.end());
+    if (ink.size() < 6) return false;
+    return std::all_of(ink.end() - 6, ink.end(), [](int rows) { return rows <= 3; });
+}
+}  // namespace
+
+// A long entry is shown one way whatever the entries around it: shortened with "…" at its end
+// in reading order (at its left when it reads right to left), and never scrolled sideways.
+TEST_F(ListBox, ALongEntryIsShortenedAtItsEndWhateverTheOthers) {
+    std::string latin = "Universidade Federal de Minas Gerais";
+    std::string hebrew = "\xd7\x94\xd7\x90\xd7\x95\xd7\xa0\xd7\x99\xd7\x91\xd7\xa8\xd7\xa1\xd7\x99\xd7\x98\xd7\x94 ";
+    for (int i = 0; i < 4; ++i) latin += " Universidade Federal";
+    for (int i = 0; i < 6; ++i) hebrew += hebrew.substr(0, 20);
+    std::string huge = latin;
+    while (huge.size() < 6000) huge += " Universidade";
+    // Each long entry, then a short one, then a long one again: the last entry changes its
+    // kind at every step.
+    const std::vector<std::string> entries = {latin, "ZORVA", hebrew, "Paris", huge, "", latin};
+    for (std::size_t added = 0; added < entries.size(); ++added) {
+        list->Items->Add(entries[added].c_str());
+        ProcessEvents();
+        SCOPED_TRACE(std::to_string(added + 1) + " entries");
+        EXPECT_EQ(Widget()->horizontalScrollBar()->maximum(), 0);
+        const Image image = Render(form);
+        for (std::size_t row = 0; row <= added; ++row) {
+            if (entries[row].size() < 100) continue;
+            const QRect shown = Widget()->ShowRow(static_cast<int>(row));
+            EXPECT_EQ(shown.width(), Widget()->viewport()->width()) << "row " << row;
+            const QRect inWindow(Widget()->viewport()->mapTo(Widget()->window(), shown.topLeft()), shown.size());
+            const bool rightToLeft = entries[row] == hebrew;
+            EXPECT_TRUE(EndsInEllipsis(InkPerColumn(image, inWindow), rightToLeft))
+                << "row " << row << (rightToLeft ? ", right to left: the mark at its left " : ": the mark at its right ")
+                << KeepImage(image, std::to_string(added) + "-" + std::to_string(row));
+            EXPECT_FALSE(EndsInEllipsis(InkPerColumn(image, inWindow), !rightToLeft)) << "row " << row;
+        }
+    }
 }
 
 // A row goes to the toolkit only as far as it could show: laid out whole on every paint, an
@@ -406,4 +483,40 @@ TEST_F(ListBox, ARefillInOneTurnEndsAsAFreshListDoes) {
         EXPECT_TRUE(inOneTurn.pixels == afresh.pixels) << c.what;
     }
     Widget()->viewport()->removeEventFilter(&counter);
+}
+
+// Each row shows the whole ink of its entry, in any script: its ink is as high as the entry's
+// drawn unclipped in the list's font.
+TEST_F(ListBox, ARowShowsTheWholeInkOfItsEntry) {
+    const std::vector<std::string> entries = {
+        "Cambridge jpqy",                                                          // descenders
+        "\xc3\x81\xc3\x89\xc3\x87 \xc3\x85ngstr\xc3\xb6m",                            // accents above capitals
+        "\xd8\xa8\xd9\x90\xd8\xb3\xd9\x92\xd9\x85\xd9\x90 \xd8\xa7\xd9\x84\xd9\x84\xd9\x91\xd9\x8e\xd9\x87\xd9\x90",  // Arabic, marks below
+        "\xf0\x9f\x98\x80\xf0\x9f\x8e\x93 emoji",                                    // emoji
+        "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97 CJK",                                  // CJK
+        "\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80",              // Devanagari
+    };
+    Fill(entries);
+    ProcessEvents();
+    const Image image = Render(form);
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const QRect shown = Widget()->ShowRow(static_cast<int>(row));
+        const QRect r(Widget()->viewport()->mapTo(Widget()->window(), shown.topLeft()), shown.size());
+        const std::uint32_t background = image.At(r.right(), r.center().y());
+        const Box ink = InkBounds(image, background, Box{r.left(), r.top(), r.right() - 2, r.bottom() + 1});
+        QImage whole(400, 200, QImage::Format_ARGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(Widget()->font());
+            painter.drawText(QRect(10, 50, 380, 100), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(entries[row]));
+        }
+        int top = whole.height(), bottom = -1;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (Distance(whole.pixel(x, y), 0xFFFFFFFF) > 72) top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_GE(ink.bottom - ink.top, bottom - top + 1) << "row " << row << ", " << entries[row] << KeepImage(image);
+    }
 }

@@ -76,10 +76,11 @@ TEST_F(Tavrina, WindowsAreBuiltAsLaidOut) {
         // A label may grow to fit the desktop's font, never shrink.
         if (dynamic_cast<TLabel*>(p.control)) {
             EXPECT_GE(p.control->Width(), p.width);
+            EXPECT_GE(p.control->Height(), p.height);
         } else {
             EXPECT_EQ(p.control->Width(), p.width);
+            EXPECT_EQ(p.control->Height(), p.height);
         }
-        EXPECT_EQ(p.control->Height(), p.height);
         if (!dynamic_cast<TListBox*>(p.control)) {
             EXPECT_EQ(p.control->Text(), AnsiString(p.text));
         }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QSizeF>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,29 @@
 #include "Widgets.h"
 
 namespace vcl::form {
+
+namespace {
+// The client area as an X11 window manager shows it. On a scaled screen the toolkit asks for
+// sizes in steps of the scale rounded to whole pixels, from a base one step below nothing (2
+// pixels and -2 at 1.5), and the window manager takes the nearest size at or below the one
+// asked for that fits the steps: 423 x 202 at 1.5 is asked as 635 x 303 and given 634 x 302.
+// The window then takes the logical size that rounds to, 423 x 201, and is drawn into those
+// pixels.
+QImage AsShownOnX11(QWidget& window, double scale) {
+    const int step = std::max(1, qRound(scale));
+    const auto fit = [step](int asked) { return -step + (asked + step) / step * step; };
+    const QSize asked = window.size() * scale;
+    const QSize given(fit(asked.width()), fit(asked.height()));
+    window.resize(QSizeF(given.width() / scale, given.height() / scale).toSize());
+    QApplication::processEvents();
+    QImage image(given, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    window.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+}  // namespace
 
 int Render(const std::string& file, const std::string& out, double scale) {
     Headless();
@@ -32,7 +57,7 @@ int Render(const std::string& file, const std::string& out, double scale) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         QApplication::processEvents();
-        const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = AsShownOnX11(*window, scale);
         if (!image.save(QString::fromStdString(out), "PNG")) {
             std::fprintf(stderr, "vcl-form: cannot write %s\n", out.c_str());
             return 1;
