@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
@@ -90,6 +91,26 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     ::_exit(1);
 }
 
+// The toolkit drops a layout request posted twice to one widget by searching every event still
+// posted, and every new widget leaves one there until the loop runs: each list box, whose
+// scroll bars' frames ask twice, searched all that the window's controls had left, and a
+// window of many grew with their number squared. A widget not shown lays nothing out on a
+// request, and one shown since lays out once however often it is asked: such requests go
+// on unsearched.
+class Toolkit : public QApplication {
+public:
+    using QApplication::QApplication;
+
+protected:
+    bool compressEvent(QEvent* event, QObject* receiver, QPostEventList* posted) override {
+        if (event->type() == QEvent::LayoutRequest && receiver->isWidgetType() &&
+            !static_cast<QWidget*>(receiver)->isVisible()) {
+            return false;
+        }
+        return QApplication::compressEvent(event, receiver, posted);
+    }
+};
+
 }  // namespace
 
 void StartToolkit(int& argc, char** argv, const std::string& name) {
@@ -102,7 +123,7 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
     realStderr = kept >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
     if (realStderr >= 0) ::dup2(kept, STDERR_FILENO);
     const QtMessageHandler previous = qInstallMessageHandler(Hold);
-    new QApplication(argc, argv);
+    new Toolkit(argc, argv);
     qInstallMessageHandler(previous);
     held = nullptr;
     linePrefix = nullptr;

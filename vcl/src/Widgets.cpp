@@ -310,7 +310,13 @@ void ListWidget::MeasureInk(const AnsiString& text) {
 void ListWidget::UpdateRowHeight() {
     if (RowHeight() == laidOutRowHeight_) return;
     laidOutRowHeight_ = RowHeight();
-    doItemsLayout();
+    // A list not shown is laid out when it is, or asked where a row lies: laid out now, each
+    // would restart the toolkit's timer, which is looked for among every window's timers.
+    if (isVisible()) {
+        doItemsLayout();
+    } else {
+        scheduleDelayedItemsLayout();
+    }
 }
 void ListWidget::TextChanged(int rows) {
     viewport()->update();
