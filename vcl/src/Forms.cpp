@@ -31,9 +31,13 @@ TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published)
 
 TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string_view description,
              const std::string& file)
+    : TForm(Owner, published, vcl::detail::ParseDescription(description, file), file) {}
+
+TForm::TForm(TComponent* Owner, const vcl::PublishedInfo& published, const vcl::detail::Object& description,
+             const std::string& file)
     : TControl(Owner, new vcl::detail::FormWidget), Canvas(new TCanvas), published_(published) {
     try {
-        vcl::detail::BuildForm(*this, published, vcl::detail::ParseDescription(description, file), file);
+        vcl::detail::BuildForm(*this, published, description, file);
         vcl::detail::NameForAssistiveTechnology(*this);
     } catch (...) {
         delete Canvas;

@@ -30,6 +30,7 @@ using MessagePresenter = std::function<void(const MessageBoxRequest&)>;
 
 namespace detail {
 struct FormAccess;  // the library's own way in: the builder and the window's widget
+struct Object;      // a description as read
 
 // Runs a call that came from the toolkit; an exception that escapes it goes to the
 // application's HandleException and never back into the toolkit.
@@ -79,6 +80,9 @@ protected:
     // Builds the window from the given description text instead, naming it file in messages:
     // for the reader's own tests.
     TForm(TComponent* Owner, const vcl::PublishedInfo& published, std::string_view description,
+          const std::string& file);
+    // Builds the window from a description already read from file.
+    TForm(TComponent* Owner, const vcl::PublishedInfo& published, const vcl::detail::Object& description,
           const std::string& file);
 
 private:

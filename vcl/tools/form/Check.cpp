@@ -41,8 +41,8 @@ int Check(const std::vector<std::string>& files) {
         }
         auto at = [](const EFormError& e) { return std::tie(e.Line, e.Column); };
         std::stable_sort(faults.begin(), faults.end(), [&](const auto& a, const auto& b) { return at(a) < at(b); });
-        // The description is read twice (once for what its class would publish), and the fault
-        // that stopped the building is thrown after being collected: each is printed once.
+        // The fault that stopped the reading or the building is thrown after being collected:
+        // each is printed once.
         faults.erase(std::unique(faults.begin(), faults.end(),
                                  [&](const auto& a, const auto& b) { return at(a) == at(b) && a.Message == b.Message; }),
                      faults.end());

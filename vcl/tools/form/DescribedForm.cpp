@@ -47,7 +47,7 @@ private:
 
 TDescribedForm::TDescribedForm(TComponent* owner, const std::string& text, const std::string& file,
                                Announce announce)
-    : DescribedClass(text, file), TForm(owner, published, text, file), announce_(std::move(announce)) {
+    : DescribedClass(text, file), TForm(owner, published, root, file), announce_(std::move(announce)) {
     BindEvents();
 }
 

@@ -24,7 +24,8 @@ std::string ReadDescriptionFile(const std::string& file);
 using Announce = std::function<void(const std::string&)>;
 
 namespace detail {
-// Read before the window's own base, which keeps a reference to the published info.
+// Read before the window's own base, which is built from it and keeps a reference to the
+// published info.
 struct DescribedClass {
     DescribedClass(const std::string& text, const std::string& file);
     vcl::detail::Object root;
