@@ -28,24 +28,29 @@ def control(cls, i, order):
     return f"object List{i}: TListBox {{ {box}{tab} ItemHeight = 16 OnClick = List{i}Click }}"
 
 
+def description(controls, classes=CLASSES):
+    """The text of a window of that many controls, of the classes in turn."""
+    out = ["object Form1: TForm1 {", '  Caption = "Scale"', "  ClientWidth = 800", "  ClientHeight = 600",
+           "  OnPaint = FormPaint", "  OnDestroy = FormDestroy"]
+    order = 0
+    for i in range(controls):
+        cls = classes[i % len(classes)]
+        out.append("  " + control(cls, i, order))
+        order += cls != "TLabel"
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("controls", type=int)
     parser.add_argument("--classes", default=",".join(CLASSES),
                         help="the classes taken in turn, separated by commas (default: %(default)s)")
     args = parser.parse_args()
-    out = ["object Form1: TForm1 {", '  Caption = "Scale"', "  ClientWidth = 800", "  ClientHeight = 600",
-           "  OnPaint = FormPaint", "  OnDestroy = FormDestroy"]
     classes = args.classes.split(",")
     if not all(c in CLASSES for c in classes):
         parser.error("--classes takes " + ", ".join(CLASSES))
-    order = 0
-    for i in range(args.controls):
-        cls = classes[i % len(classes)]
-        out.append("  " + control(cls, i, order))
-        order += cls != "TLabel"
-    out.append("}")
-    sys.stdout.write("\n".join(out) + "\n")
+    sys.stdout.write(description(args.controls, classes))
 
 
 if __name__ == "__main__":

@@ -11,8 +11,9 @@ With --tables, only prints the tables and redraws the plot from the figures of t
    until the main window has been shown and closed, counted by callgrind, and the peak resident
    memory of that process alone (bench/startup/peakrss.c). A preloaded library closes the first
    window once it has painted, in both.
-3. Building a window of 100 to 10,000 controls (bench_scale), and embedding a form description
-   of 1, 10 and 50 MB into an executable (bench/embed.py).
+3. Building a window of 100 to 10,000 controls (bench_scale), embedding a form description
+   of 1, 10 and 50 MB into an executable (bench/embed.py), and `vcl-form check` of descriptions
+   of 16,000 and 64,000 controls (bench/form_check.py).
 
 Every ratio is the median of paired runs (ours and the floor in the same round), with the range
 of those pairs as its spread. The tables go to standard output as Markdown and to
@@ -31,6 +32,7 @@ import tempfile
 
 from edit_tables import edit_tables
 import embed
+import form_check
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLOT = os.path.join(SOURCE, "docs", "benchmarks", "growth.svg")
@@ -339,14 +341,17 @@ def main():
         when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         bench = run_benchmarks(build)
         run = {"when": when, "load": load, "startup": measure_startup(build)}
-        log("== windows of many controls, embedding")
+        log("== windows of many controls, embedding, checking")
         run["scale"] = measure_scale(build)
         run["embedding"] = embed.measure(build)
+        run["check"] = form_check.measure(build)
         with open(saved, "w") as f:
             json.dump(run, f, indent=1)
     text = tables(bench, run["startup"], run["when"], run["load"])
     if "scale" in run:
         text += "\n\n" + scale_table(run["scale"]) + "\n\n" + embed.table(run["embedding"])
+    if "check" in run:
+        text += "\n\n" + form_check.table(run["check"])
     with open(os.path.join(build, "bench-results.md"), "w") as f:
         f.write(text + "\n")
     plot(bench, PLOT)
