@@ -209,6 +209,13 @@ TEST_F(ListBox, RowsAreItemHeightOrTheFontsLineApart) {
     list->SetItemHeight(30);
     ClickItem(list, 2);
     EXPECT_EQ(list->ItemIndex(), 2);
+    // Changed while its window is hidden, the height holds once the window shows again.
+    form->Hide();
+    list->SetItemHeight(24);
+    form->Show();
+    ProcessEvents();
+    const auto top = [this](int row) { return Widget()->visualRect(Widget()->model()->index(row, 0)).top(); };
+    EXPECT_EQ(top(2) - top(1), 24);
 }
 
 namespace {
