@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -30,11 +34,32 @@ std::vector<Held>* held = nullptr;
 std::string* linePrefix = nullptr;
 int realStderr = -1;
 
+// Whether a write of up to PIPE_BUF bytes goes through now: a pipe that nobody reads fills, and
+// a start must not wait on it.
+bool Writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+}
+
+// Writes what the descriptor takes without waiting; the rest is dropped.
 void WriteAll(int fd, const char* data, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+    for (std::size_t done = 0; done < size && Writable(fd);) {
+        const ssize_t n = ::write(fd, data + done, std::min<std::size_t>(size - done, PIPE_BUF));
         if (n <= 0) return;
         done += static_cast<std::size_t>(n);
+    }
+}
+
+// Standard input, output and error, where closed, are opened on /dev/null: else the next file
+// opened takes the number, and whatever writes to standard error writes into it.
+void OpenStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
     }
 }
 
@@ -97,9 +122,16 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
     std::string prefix = name.empty() ? std::string() : name + ": ";
     held = &messages;
     linePrefix = &prefix;
-    // Libraries below the toolkit write to standard error directly: to a file meanwhile.
-    const int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
-    realStderr = kept >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    OpenStandardDescriptors();
+    // Libraries below the toolkit write to standard error directly: to a file meanwhile. Its
+    // number stays above the standard three, also where /dev/null could not stand in for them.
+    int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
+    if (kept >= 0 && kept <= STDERR_FILENO) {
+        const int moved = ::fcntl(kept, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(kept);
+        kept = moved;
+    }
+    realStderr = kept >= 0 && ::fcntl(STDERR_FILENO, F_GETFD) != -1 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
     if (realStderr >= 0) ::dup2(kept, STDERR_FILENO);
     const QtMessageHandler previous = qInstallMessageHandler(Hold);
     new QApplication(argc, argv);
@@ -121,7 +153,7 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
         const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
                                          m.function.empty() ? nullptr : m.function.c_str(),
                                          m.category.empty() ? nullptr : m.category.c_str());
-        if (previous) previous(m.type, context, m.text);
+        if (previous && Writable(STDERR_FILENO)) previous(m.type, context, m.text);
     }
 }
 
