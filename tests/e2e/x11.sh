@@ -76,8 +76,11 @@ e2e_until() {
 _e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # e2e_prepare OUT_DIR CLEANUP: OUT_DIR emptied for the run's screenshots and logs, a private
-# E2E_TMP, and CLEANUP run at exit.
+# E2E_TMP, and CLEANUP run at exit. The tools read titles and text as UTF-8 whatever locale
+# the suite was started with (none, on a fresh machine); so do the programs, unless a test
+# starts them with a locale of its own.
 e2e_prepare() {
+    export LC_ALL=C.UTF-8
     E2E_OUT=$1
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -115,6 +118,22 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     ::_exit(1);
 }
 
+// The toolkit holds all text as UTF-8, whatever the locale, and hands a window's title to Xlib
+// so for the old title property (WM_NAME), which Xlib converts by the locale's character set.
+// Under a locale of another set, the window system would read UTF-8 labelled as Latin-1. So
+// the character type is made UTF-8 (the language's own, else C.UTF-8) and the rest of the
+// locale stays.
+void MakeCharacterTypeUtf8() {
+    const char* codeset = ::nl_langinfo(CODESET);
+    if (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0) return;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::string language = current ? current : "C";
+    language.resize(std::min(language.find_first_of(".@"), language.size()));
+    for (const std::string& name : {language + ".UTF-8", std::string("C.UTF-8")}) {
+        if (std::setlocale(LC_CTYPE, name.c_str())) return;
+    }
+}
+
 }  // namespace
 
 void StartToolkit(int& argc, char** argv, const std::string& name) {
@@ -135,6 +154,7 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
     if (realStderr >= 0) ::dup2(kept, STDERR_FILENO);
     const QtMessageHandler previous = qInstallMessageHandler(Hold);
     new QApplication(argc, argv);
+    MakeCharacterTypeUtf8();
     qInstallMessageHandler(previous);
     held = nullptr;
     linePrefix = nullptr;
