@@ -1,5 +1,6 @@
-// What the toolkit prints: nothing about the environment the program was started in, all the
-// rest as before, and everything once the developer sets logging rules.
+// What the toolkit prints: nothing about the environment the program was started in, nor about
+// what the offscreen platform lacks by design; all the rest as before, and everything once the
+// developer sets logging rules.
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
@@ -21,6 +22,8 @@ std::string Printed() {
     qWarning("QStandardPaths: wrong permissions on runtime directory /tmp, 0777 instead of 0700");
     qWarning("QWidget::setTabOrder: 'first' and 'second' must be in the same window");
     qCWarning(probeCategory, "QStandardPaths: said in a category of its own");
+    qWarning("This plugin does not support raise()");
+    qWarning("This plugin does not support propagateSizeHints()");
     return ::testing::internal::GetCapturedStderr();
 }
 
@@ -32,6 +35,8 @@ TEST(ToolkitMessages, OnlyThoseAboutTheEnvironmentAreDropped) {
     EXPECT_EQ(printed.find("wrong permissions"), std::string::npos) << printed;
     EXPECT_NE(printed.find("setTabOrder"), std::string::npos) << printed;
     EXPECT_NE(printed.find("a category of its own"), std::string::npos) << printed;
+    // The tests run on the offscreen platform, which lacks what only a screen has.
+    EXPECT_EQ(printed.find("does not support"), std::string::npos) << printed;
 }
 
 TEST(ToolkitMessages, LoggingRulesLetEverythingThrough) {
@@ -42,5 +47,6 @@ TEST(ToolkitMessages, LoggingRulesLetEverythingThrough) {
         unsetenv(variable);
         EXPECT_NE(printed.find("XDG_RUNTIME_DIR not set"), std::string::npos) << printed;
         EXPECT_NE(printed.find("wrong permissions"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("does not support raise()"), std::string::npos) << printed;
     }
 }
