@@ -1,6 +1,6 @@
-// What the toolkit prints: nothing about the environment the program was started in, nor about
-// what the offscreen platform lacks by design; all the rest as before, and everything once the
-// developer sets logging rules.
+// What the toolkit prints: nothing about the environment the program was started in, what the
+// offscreen platform lacks by design, or fonts' tables; all the rest as before, and everything
+// once the developer sets logging rules.
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
@@ -24,6 +24,7 @@ std::string Printed() {
     qCWarning(probeCategory, "QStandardPaths: said in a category of its own");
     qWarning("This plugin does not support raise()");
     qWarning("This plugin does not support propagateSizeHints()");
+    qWarning("  OpenType support missing for \"Noto Sans Thaana\", script 10");
     return ::testing::internal::GetCapturedStderr();
 }
 
@@ -37,6 +38,7 @@ TEST(ToolkitMessages, OnlyThoseAboutTheEnvironmentAreDropped) {
     EXPECT_NE(printed.find("a category of its own"), std::string::npos) << printed;
     // The tests run on the offscreen platform, which lacks what only a screen has.
     EXPECT_EQ(printed.find("does not support"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("OpenType"), std::string::npos) << printed;
 }
 
 TEST(ToolkitMessages, LoggingRulesLetEverythingThrough) {
@@ -48,5 +50,6 @@ TEST(ToolkitMessages, LoggingRulesLetEverythingThrough) {
         EXPECT_NE(printed.find("XDG_RUNTIME_DIR not set"), std::string::npos) << printed;
         EXPECT_NE(printed.find("wrong permissions"), std::string::npos) << printed;
         EXPECT_NE(printed.find("does not support raise()"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("OpenType support missing"), std::string::npos) << printed;
     }
 }
