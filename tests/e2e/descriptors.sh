@@ -27,16 +27,7 @@ rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 check() {
     local name=$1 redirections=$2 cpu mem
     shift 2
-    rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
-    (
-        eval "exec env $* \"\$program\" $redirections" &
-        echo $! >"$E2E_TMP/pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$E2E_TMP/status"
-    ) &
-    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/pid" || e2e_fail "$name: did not start"
-    E2E_PID=$(cat "$E2E_TMP/pid")
+    e2e_launch "$E2E_OUT/${name// /-}.log" eval "exec env $* \"\$program\" $redirections"
     local win
     win=$(e2e_window "$title")
     cpu=$(ticks "$E2E_PID")
@@ -53,7 +44,7 @@ check() {
 }
 
 check "standard error closed" "2>&-" LD_DEBUG=files
-check "standard output closed" ">&- 2>\"\$E2E_OUT/stdout-closed.log\"" LD_DEBUG=files
+check "standard output closed" ">&-" LD_DEBUG=files
 check "both closed" ">&- 2>&-" LD_DEBUG=files
 # The loader's trace would wait on the full pipe before the program runs at all.
 check "standard error full" "2>&7" -u XDG_RUNTIME_DIR QT_LOGGING_RULES=default.warning=true

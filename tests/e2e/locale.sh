@@ -27,17 +27,8 @@ done
 for locale in "" LANG=C LANG=POSIX LANG=C.UTF-8 LANG=de_DE.ISO-8859-1 LC_ALL=tr_TR.UTF-8; do
     name=${locale:-unset}
     log=$E2E_OUT/${name//[^A-Za-z0-9.-]/_}.log
-    rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
-    (
-        # shellcheck disable=SC2086
-        env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LOCPATH="$locales" "${kept[@]}" $locale "$program" >"$log" 2>&1 &
-        echo $! >"$E2E_TMP/pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$E2E_TMP/status"
-    ) &
-    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/pid" || e2e_fail "$name: did not start"
-    E2E_PID=$(cat "$E2E_TMP/pid")
+    # shellcheck disable=SC2086
+    e2e_launch "$log" env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LOCPATH="$locales" "${kept[@]}" $locale "$program"
     win=$(e2e_window "$title")
     e2e_expect "$(xprop -id "$win" WM_NAME)" "WM_NAME(COMPOUND_TEXT) = \"$title\"" "$name: WM_NAME"
     e2e_expect "$(xprop -id "$win" _NET_WM_NAME)" "_NET_WM_NAME(UTF8_STRING) = \"$title\"" "$name: _NET_WM_NAME"
