@@ -210,7 +210,7 @@ def row(what, ours, floor, floor_name, unit, scale, fmt, target, quiet):
     return (f"| {what} | {fmt.format(statistics.median(ours) * scale)} {unit} ±{spread(ours):.0f}% | "
             f"{floor_name}: {fmt.format(statistics.median(floor) * scale)} {unit} ±{spread(floor):.0f}% | "
             f"**{ratio:.3f}** ({low:.3f}–{high:.3f}) | ≤ {target:.2f} {verdict(ratio, target)} | "
-            f"{'quiet machine only' if quiet else 'any machine'} |")
+            f"{'quiet machine only' if quiet else 'any load, same packages'} |")
 
 
 def per_university(bench, key, n):

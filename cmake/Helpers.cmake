@@ -12,9 +12,11 @@ function(add_gtest name)
   if(NOT T_LIBS MATCHES "vcl_testing")
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # Input sent outside a window is a test's fault: no person can click there.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               FAIL_REGULAR_EXPRESSION "occurs outside target window")
 endfunction()
 
 # vcl_resource_entries(<out> <name>=<file> | <window library> ...)

@@ -20,16 +20,7 @@ done
 run() {
     local name=$1
     shift
-    rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
-    (
-        env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin "${kept[@]}" "$@" "$program" >"$E2E_OUT/$name.log" 2>&1 &
-        echo $! >"$E2E_TMP/pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$E2E_TMP/status"
-    ) &
-    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/pid" || e2e_fail "$name: did not start"
-    E2E_PID=$(cat "$E2E_TMP/pid")
+    e2e_launch "$E2E_OUT/$name.log" env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin "${kept[@]}" "$@" "$program"
     e2e_close "$(e2e_window "$title")"
     e2e_expect "$(e2e_exit_status)" 0 "$name: exit status"
 }

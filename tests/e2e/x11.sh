@@ -76,8 +76,11 @@ e2e_until() {
 _e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # e2e_prepare OUT_DIR CLEANUP: OUT_DIR emptied for the run's screenshots and logs, a private
-# E2E_TMP, and CLEANUP run at exit.
+# E2E_TMP, and CLEANUP run at exit. The tools read titles and text as UTF-8 whatever locale
+# the suite was started with (none, on a fresh machine); so do the programs, unless a test
+# starts them with a locale of its own.
 e2e_prepare() {
+    export LC_ALL=C.UTF-8
     E2E_OUT=$1
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
@@ -138,9 +141,18 @@ _e2e_start_wm() {
 # e2e_start EXECUTABLE : started in the background, with its output in OUT_DIR/program.log.
 # A watcher collects its exit status, so that any subshell can read it.
 e2e_start() {
+    e2e_launch "$E2E_OUT/program.log" "$1"
+    e2e_log "started $1 (pid $E2E_PID)"
+}
+
+# e2e_launch LOG COMMAND... : as e2e_start, for a command line of the test's own (an env line, or
+# an eval that execs the program with redirections of its own), with its output in LOG.
+e2e_launch() {
+    local log=$1
+    shift
     rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
     (
-        "$1" >"$E2E_OUT/program.log" 2>&1 &
+        "$@" >"$log" 2>&1 &
         echo $! >"$E2E_TMP/pid"
         status=0
         wait $! || status=$?
@@ -148,9 +160,8 @@ e2e_start() {
         mv "$E2E_TMP/status.new" "$E2E_TMP/status"
     ) &
     _e2e_watcher=$!
-    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/pid" || e2e_fail "$1 did not start"
+    e2e_until "$E2E_TIMEOUT" test -s "$E2E_TMP/pid" || e2e_fail "$* did not start"
     E2E_PID=$(cat "$E2E_TMP/pid")
-    e2e_log "started $1 (pid $E2E_PID)"
 }
 
 _e2e_shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }

@@ -1,4 +1,5 @@
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <exception>
 
 #include "Accessibility.h"
@@ -96,7 +97,9 @@ void TForm::Show() {
     QWidget* w = WidgetOf(this);
     const bool wasHidden = !w->isVisible();
     w->show();
-    w->raise();
+    // The offscreen platform, which draws windows without a screen, has no stacking order to
+    // raise a window in, and says so each time it is asked.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
     if (wasHidden) FocusFirst();
 }

@@ -4,9 +4,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -31,11 +38,32 @@ std::vector<Held>* held = nullptr;
 std::string* linePrefix = nullptr;
 int realStderr = -1;
 
+// Whether a write of up to PIPE_BUF bytes goes through now: a pipe that nobody reads fills, and
+// a start must not wait on it.
+bool Writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+}
+
+// Writes what the descriptor takes without waiting; the rest is dropped.
 void WriteAll(int fd, const char* data, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+    for (std::size_t done = 0; done < size && Writable(fd);) {
+        const ssize_t n = ::write(fd, data + done, std::min<std::size_t>(size - done, PIPE_BUF));
         if (n <= 0) return;
         done += static_cast<std::size_t>(n);
+    }
+}
+
+// Standard input, output and error, where closed, are opened on /dev/null: else the next file
+// opened takes the number, and whatever writes to standard error writes into it.
+void OpenStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
     }
 }
 
@@ -91,6 +119,22 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     ::_exit(1);
 }
 
+// The toolkit holds all text as UTF-8, whatever the locale, and hands a window's title to Xlib
+// so for the old title property (WM_NAME), which Xlib converts by the locale's character set.
+// Under a locale of another set, the window system would read UTF-8 labelled as Latin-1. So
+// the character type is made UTF-8 (the language's own, else C.UTF-8) and the rest of the
+// locale stays.
+void MakeCharacterTypeUtf8() {
+    const char* codeset = ::nl_langinfo(CODESET);
+    if (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0) return;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::string language = current ? current : "C";
+    language.resize(std::min(language.find_first_of(".@"), language.size()));
+    for (const std::string& name : {language + ".UTF-8", std::string("C.UTF-8")}) {
+        if (std::setlocale(LC_CTYPE, name.c_str())) return;
+    }
+}
+
 // The toolkit drops a layout request posted twice to one widget by searching every event still
 // posted, and every new widget leaves one there until the loop runs: each list box, whose
 // scroll bars' frames ask twice, searched all that the window's controls had left, and a
@@ -118,12 +162,20 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
     std::string prefix = name.empty() ? std::string() : name + ": ";
     held = &messages;
     linePrefix = &prefix;
-    // Libraries below the toolkit write to standard error directly: to a file meanwhile.
-    const int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
-    realStderr = kept >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    OpenStandardDescriptors();
+    // Libraries below the toolkit write to standard error directly: to a file meanwhile. Its
+    // number stays above the standard three, also where /dev/null could not stand in for them.
+    int kept = ::memfd_create("vcl-start", MFD_CLOEXEC);
+    if (kept >= 0 && kept <= STDERR_FILENO) {
+        const int moved = ::fcntl(kept, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(kept);
+        kept = moved;
+    }
+    realStderr = kept >= 0 && ::fcntl(STDERR_FILENO, F_GETFD) != -1 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
     if (realStderr >= 0) ::dup2(kept, STDERR_FILENO);
     const QtMessageHandler previous = qInstallMessageHandler(Hold);
     new Toolkit(argc, argv);
+    MakeCharacterTypeUtf8();
     qInstallMessageHandler(previous);
     held = nullptr;
     linePrefix = nullptr;
@@ -142,7 +194,7 @@ void StartToolkit(int& argc, char** argv, const std::string& name) {
         const QMessageLogContext context(m.file.empty() ? nullptr : m.file.c_str(), m.line,
                                          m.function.empty() ? nullptr : m.function.c_str(),
                                          m.category.empty() ? nullptr : m.category.c_str());
-        if (previous) previous(m.type, context, m.text);
+        if (previous && Writable(STDERR_FILENO)) previous(m.type, context, m.text);
     }
 }
 

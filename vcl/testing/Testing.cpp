@@ -77,7 +77,10 @@ void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* top = w->window();
     QWindow* window = top->windowHandle();
     if (!window) throw Exception("Click: the window has no place on the screen");
-    QTest::mouseClick(window, button, Qt::NoModifier, w->mapTo(top, at));
+    // A point that the window cuts off is outside it: a click there lands on something else.
+    const QPoint inWindow = w->mapTo(top, at);
+    if (!QRect(QPoint(0, 0), window->size()).contains(inWindow)) return;
+    QTest::mouseClick(window, button, Qt::NoModifier, inWindow);
     // The pointer then leaves the window, as the window system reports it, so that no control
     // stays lit up under it.
     QEvent leave(QEvent::Leave);

@@ -10,6 +10,7 @@
 #include "Builder.h"
 #include "Description.h"
 #include "ProbeForm.h"
+#include "ToolkitMessages.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
     (void)argc;
+    // The programs' filter: random captions reach every script, and the toolkit would speak of
+    // each font it tries for one.
+    vcl::detail::FilterToolkitMessages();
     new QApplication(qtArgc, qtArgv);  // lives for the whole run
     return 0;
 }

@@ -6,6 +6,8 @@
 # way; --help says what only the build checks.
 #   check_test.sh VCL_FORM READER_GOLDEN_DIR OWN_GOLDEN_DIR SOURCE_DIR
 set -euo pipefail
+# The system's own words (a file that is not there) in English, whatever the suite's locale.
+export LC_ALL=C.UTF-8
 tool=$1
 reader=$2
 own=$3
