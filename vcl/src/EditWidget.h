@@ -61,6 +61,8 @@ public:
     void CopyWhole() { CopyText(); }
     void PasteWhole() { PasteText(); }
     QRect CursorRectangle() const { return cursorRect(); }
+    bool UndoAvailable() const { return isUndoAvailable(); }
+    bool RedoAvailable() const { return isRedoAvailable(); }
 
 protected:
     bool event(QEvent* event) override;
