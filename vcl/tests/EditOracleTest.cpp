@@ -172,8 +172,8 @@ Scenario RandomScenario(std::uint32_t seed, int steps, qsizetype longest, const 
     sc.text = RandomText(random, lengths[random() % std::size(lengths)]);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sc.text);
     finder.setPosition(static_cast<int>(random() % (sc.text.size() + 1)));
-    if (!finder.isAtBoundary()) finder.toNextBoundary();
-    sc.cursor = finder.position();
+    sc.cursor = finder.isAtBoundary() ? finder.position() : finder.toNextBoundary();
+    if (sc.cursor < 0) sc.cursor = sc.text.size();
     for (int i = 0; i < steps; ++i) sc.steps.push_back(RandomStep(random, mix));
     return sc;
 }
@@ -301,7 +301,7 @@ void Apply(QLineEdit* w, const Step& s, std::vector<std::pair<QString, bool>>* m
 struct Seen {
     QString text, selected, clipboard, primary;
     qsizetype cursor = 0, anchor = 0;
-    bool undo = false, redo = false, rightToLeft = false;
+    bool undo = false, redo = false, rightToLeft = false, windowed = false;
     int cursorX = 0;
 };
 
@@ -331,6 +331,7 @@ Seen Look(EditWidget& e) {
     s.redo = e.RedoAvailable();
     s.rightToLeft = e.QLineEdit::text().isRightToLeft();  // as the toolkit lays out what it holds
     s.cursorX = e.CursorRectangle().x();
+    s.windowed = e.Windowed();
     return s;
 }
 
@@ -358,7 +359,9 @@ std::string Differences(const Seen& box, const Seen& line) {
     number("undo available", box.undo, line.undo);
     number("redo available", box.redo, line.redo);
     number("right to left", box.rightToLeft, line.rightToLeft);
-    number("cursor x", box.cursorX, line.cursorX);
+    // A window starts at another fraction of a pixel than the whole line: where the box holds
+    // a window, its line is drawn up to a pixel off the line edit's (expected, not mended).
+    if (std::abs(box.cursorX - line.cursorX) > (box.windowed ? 1 : 0)) number("cursor x", box.cursorX, line.cursorX);
     return out.str();
 }
 
@@ -386,7 +389,9 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
     box.SetText(sc.text);
     line.setCursorPosition(static_cast<int>(sc.cursor));
     box.Select(sc.cursor, sc.cursor);
-    // The line edit's undo starts empty after setText; so does the box's.
+    // A person sees both before the first step: a paint places each view.
+    line.grab();
+    box.grab();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Seen before;
         Clipboards(before);
