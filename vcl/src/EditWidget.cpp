@@ -142,7 +142,7 @@ void EditWidget::Sync() {
     const EditHistory::State& at = before_;
     const bool selected = at.selEnd > at.selStart;
     if (!removed.isEmpty()) {
-        if (selected && from == at.selStart && to == at.selEnd) {
+        if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
             history_.RemoveSelection(at, removed);
         } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
             history_.Backspace(at, from, removed);
@@ -197,6 +197,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
     const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
                         cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
     settling_ = true;
+    if (getenv("EDIT_DEBUG") && serves) fprintf(stderr, "serves cursor %lld window %lld-%lld hscroll %d\n", (long long)cursor, (long long)text_.WindowStart(), (long long)text_.WindowEnd(), d->hscroll);
     if (!serves) {
         const View old = shown_;
         text_.MoveTo(text_.Place(cursor, Half()));
@@ -204,28 +205,51 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
         const qsizetype end = text_.WindowEnd();
         // The view keeps its place on a position both windows hold, with the same text on the
         // side the line starts from: before it in a line that runs left to right, after it in
-        // one that runs right to left.
+        // one that runs right to left; and between two characters of the line's direction,
+        // where the position has one place however the rest of the line is ordered.
         const bool rtl = text_.Direction() == 1;
         const qsizetype delta = n - old.length;
-        qsizetype was = rtl ? std::min(old.end, end - delta) : std::max(old.start, start);
+        const qsizetype lo = std::max({old.start, start - delta * rtl, rtl ? change.to + 1 : 1});
+        const qsizetype hi = std::min({old.end, end - delta * rtl, rtl ? old.length - 1 : change.from - 1});
+        qsizetype was = -1;
+        for (qsizetype i = 0; lo <= hi && i < 2 * (hi - lo) + 2 && i < 64; ++i) {
+            const qsizetype p = (lo + hi) / 2 + ((i & 1) ? -(i + 1) / 2 : i / 2);
+            if (p < lo || p > hi) continue;
+            const qsizetype q = rtl ? p + delta : p;
+            const QString pair = text_.Slice(q - 1, q + 1);
+            const auto ours = [&](QChar c) {
+                const QChar::Direction dir = c.direction();
+                return rtl ? dir == QChar::DirR || dir == QChar::DirAL : dir == QChar::DirL;
+            };
+            if (pair.size() == 2 && ours(pair[0]) && ours(pair[1])) {
+                was = p;
+                break;
+            }
+        }
+        const bool anchored = was >= 0;
         const qsizetype now = rtl ? was + delta : was;
-        const bool anchored = (rtl ? change.to <= was : was <= change.from) && was >= old.start && was <= old.end &&
-                              now >= start && now <= end;
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
         const int scroll = d->hscroll;
         QLineEdit::setText(text_.Shown());
+        if (getenv("EDIT_DEBUG")) fprintf(stderr, "show cursor %lld anchored %d was %lld now %lld old %lld-%lld new %lld-%lld view %lld-%lld scroll %d\n", (long long)cursor, anchored, (long long)was, (long long)now, (long long)old.start, (long long)old.end, (long long)start, (long long)end, (long long)viewAt_, (long long)viewEnd_, scroll);
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
-        } else if (anchored) {
-            d->hscroll = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX);
-        } else if (cursor >= viewAt_ && cursor <= viewEnd_ && viewAt_ >= start && viewAt_ <= end) {
-            // The cursor is still in the view the toolkit last painted, which stays.
+        } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
+                   anchored && !jumped_ && Holds(kept)) {
+            d->hscroll = kept;
+        } else if (viewAt_ >= start && viewAt_ <= end &&
+                   Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
+            // The view the toolkit last painted is in the window: it stays until the next paint,
+            // which scrolls it to the cursor as the toolkit's line would be.
             d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+            jumped_ = false;
         } else {
-            // A jump: the toolkit puts the cursor at the edge of the view it came in by.
+            // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
+            // in by; until then the view is out of this window.
             const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             const bool rightward = (cursor >= viewAt_) != rtl;
             d->hscroll = rightward ? x - width() : x + 1;
+            jumped_ = true;
         }
         Shown();
     }
@@ -237,6 +261,15 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
     ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
     settling_ = false;
     Before();
+}
+
+// Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
+// line: the toolkit scrolls to the cursor only from a view over its text.
+bool EditWidget::Holds(int scroll) const {
+    const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
+    const bool fromStart = text_.WindowStart() == 0;
+    const bool toEnd = text_.WindowEnd() == Length();
+    return (fromStart || scroll >= 0) && (toEnd || scroll + width() <= qRound(d->control->naturalTextWidth()));
 }
 
 // What the toolkit holds now.
@@ -488,7 +521,10 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
 
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
+    if (getenv("EDIT_DEBUG")) fprintf(stderr, "before paint hscroll %d cix %f cursor %d\n", QLineEditPrivate::get(this)->hscroll, QLineEditPrivate::get(this)->control->cursorToX(), QLineEditPrivate::get(this)->control->cursor());
     QLineEdit::paintEvent(event);
+    if (getenv("EDIT_DEBUG")) fprintf(stderr, "paint hscroll %d cursor %d held %lld width %f\n", QLineEditPrivate::get(this)->hscroll, cursorPosition(), (long long)QLineEdit::text().size(), QLineEditPrivate::get(this)->control->naturalTextWidth());
+    jumped_ = false;
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
     viewAt_ = ToWhole(first);
@@ -506,6 +542,10 @@ bool EditWidget::event(QEvent* event) {
             input_ = Input::Other;
             if (key->key() == Qt::Key_Backspace && !(key->modifiers() & Qt::ControlModifier)) input_ = Input::Backspace;
             if (key == QKeySequence::Delete) input_ = Input::Delete;
+            if (key == QKeySequence::DeleteStartOfWord || key == QKeySequence::DeleteEndOfWord ||
+                (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
+                input_ = Input::Word;
+            }
             input = true;
             break;
         }
@@ -602,8 +642,9 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (!shift && event->button() != Qt::RightButton) farBefore_ = farAfterFromEnd_ = -1;
     QLineEdit::mousePressEvent(event);
-    // A press without Shift selects only as the third of a triple click: all of the text.
-    if (Windowed() && event->button() == Qt::LeftButton && !shift && hasSelectedText()) {
+    // A press without Shift selects only as the third of a triple click (with any button but
+    // the right one, as the toolkit counts it): all of the text.
+    if (Windowed() && event->button() != Qt::RightButton && !shift && hasSelectedText()) {
         selectedAll_ = true;
         SelectAllText();
     }

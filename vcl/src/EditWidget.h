@@ -93,6 +93,7 @@ private:
     };
     void Show(qsizetype cursor, qsizetype anchor, const Change& change);
     void Shown();
+    bool Holds(int scroll) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;
@@ -112,6 +113,7 @@ private:
     qsizetype viewAt_ = 0;
     qsizetype viewEnd_ = 0;
     int viewX_ = 0;
+    bool jumped_ = false;  // the window left the view behind, and no paint came since
     // A selection's end outside the window: before it, as a position, or after it, as a
     // distance from the text's end (neither moves while the window is edited); -1: none.
     qsizetype farBefore_ = -1;
