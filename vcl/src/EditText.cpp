@@ -223,7 +223,9 @@ void EditHistory::Clear() {
 void EditHistory::Add(const State& at, Command command) {
     history_.resize(undone_, Command{Op::Separator, 0, {}, 0, 0});
     if (separate_ && undone_ && history_.back().op != Op::Separator) {
-        history_.push_back({Op::Separator, at.cursor, {}, at.selStart, at.selEnd});
+        // The toolkit has already moved its cursor past the first character it inserts.
+        const qsizetype cursor = command.op == Op::Insert ? command.pos + 1 : at.cursor;
+        history_.push_back({Op::Separator, cursor, {}, at.selStart, at.selEnd});
     }
     separate_ = false;
     Command* last = history_.empty() ? nullptr : &history_.back();

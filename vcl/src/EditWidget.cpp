@@ -141,6 +141,7 @@ void EditWidget::Sync() {
 
     const EditHistory::State& at = before_;
     const bool selected = at.selEnd > at.selStart;
+    if (getenv("EDIT_DEBUG")) fprintf(stderr, "sync removed %lld-%lld inserted %lld input %d before %lld %lld-%lld\n", (long long)from, (long long)to, (long long)inserted.size(), (int)input_, (long long)at.cursor, (long long)at.selStart, (long long)at.selEnd);
     if (!removed.isEmpty()) {
         if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
             history_.RemoveSelection(at, removed);
@@ -246,9 +247,11 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
+            // A view left beyond the text's new end aligns the end with the right edge.
             const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             const bool rightward = (cursor >= viewAt_) != rtl;
-            d->hscroll = rightward ? x - width() : x + 1;
+            const bool beyond = !rtl && viewAt_ >= n && end == n;
+            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
             jumped_ = true;
         }
         Shown();
@@ -318,11 +321,23 @@ void EditWidget::InsertText(const QString& text) {
     const bool small = Windowed() ? FarAnchor() < 0 && text.size() <= Margin()
                                   : Length() - selected + text.size() <= text_.limits().whole;
     if (small) {
+        RecordSame(text);
         QLineEdit::insert(text);
         Follow();
         return;
     }
     Edit(std::min(cursor, anchor), std::max(cursor, anchor), text);
+}
+
+// A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
+// records the removal and the insertion.
+void EditWidget::RecordSame(const QString& text) {
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    const qsizetype from = std::min(cursor, anchor);
+    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return;
+    history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
+    history_.Insert({from, 0, 0}, from, text);
 }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
@@ -441,13 +456,15 @@ bool EditWidget::WordKey(QKeyEvent* event) {
     }
     if (isReadOnly()) return true;
     // As the toolkit does: the cursor goes a word, extending the selection, and what is then
-    // selected goes, or the character after the cursor if nothing is.
+    // selected goes, if anything is; by the bare key with Ctrl and more, the character after
+    // the cursor goes where nothing is.
+    const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
     const qsizetype to = WordMove(cursor, deleteOn);
     if (to != cursor) history_.Separate();
     Select(anchor, to);
     if (CursorAt() != AnchorAt()) {
         DeleteSelected();
-    } else {
+    } else if (bare) {
         input_ = Input::Delete;
         QLineEdit::del();
         Follow();
@@ -505,7 +522,7 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         } else {
             farBefore_ = farAfterFromEnd_ = -1;
         }
-    } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+    } else if ((event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) ||
                event == QKeySequence::Delete) {
         DeleteSelected();
     } else {
@@ -576,7 +593,9 @@ bool EditWidget::event(QEvent* event) {
     // The toolkit's moves of the cursor end an undo group; its select all does not.
     const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
                        event->type() == QEvent::MouseMove;
-    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held && CursorAt() != cursor) {
+    // A double click moves the cursor to the word's start, then selects to its end.
+    const bool word = event->type() == QEvent::MouseButtonDblClick && hasSelectedText();
+    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held && (CursorAt() != cursor || word)) {
         history_.Separate();
     }
     selectedAll_ = false;
@@ -600,6 +619,10 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
         selectedAll_ = true;
         event->accept();
     } else {
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+            RecordSame(typed);
+        }
         QLineEdit::keyPressEvent(event);
     }
     // As the toolkit does after each key it knows: the selection becomes the window system's.
@@ -618,6 +641,7 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
         event->accept();
         return;
     }
+    if (event->replacementLength() == 0) RecordSame(commit);
     QLineEdit::inputMethodEvent(event);
 }
 
