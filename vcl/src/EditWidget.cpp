@@ -111,6 +111,7 @@ void EditWidget::Before() {
     before_ = c == a ? EditHistory::State{c, 0, 0} : EditHistory::State{c, std::min(c, a), std::max(c, a)};
     beforeAnchor_ = a;
     beforeShown_ = cursorPosition();
+    beforeAnchorShown_ = text_.ToShown(std::clamp(a, text_.WindowStart(), text_.WindowEnd()));
 }
 
 // The toolkit's edit of its window, found by comparing what it holds with what it was given,
@@ -124,11 +125,14 @@ void EditWidget::Sync() {
         return;
     }
     // The edit is at the cursor: where the same character repeats, the common part ends there.
-    const qsizetype cap = std::min<qsizetype>({beforeShown_, cursorPosition(), held.size(), shown.size()});
+    const qsizetype cap = std::min<qsizetype>(
+        {std::max<qsizetype>(beforeShown_, beforeAnchorShown_), cursorPosition(), held.size(), shown.size()});
     qsizetype p = 0;
     while (p < cap && held[p] == shown[p]) ++p;
+    // ... and the part after it begins past the cursor, and past what was selected.
     qsizetype q = 0;
-    const qsizetype most = std::min(held.size(), shown.size()) - p;
+    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(),
+                                     shown.size() - std::max<qsizetype>(beforeShown_, beforeAnchorShown_)});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
     const int mark = Mark();
     const qsizetype start = text_.WindowStart();

@@ -109,7 +109,8 @@ private:
     Input input_ = Input::Other;
     EditHistory::State before_;  // before the input at hand, in whole-text positions
     qsizetype beforeAnchor_ = 0;
-    int beforeShown_ = 0;  // the toolkit's cursor before it
+    int beforeShown_ = 0;  // the toolkit's cursor before it, and its anchor
+    qsizetype beforeAnchorShown_ = 0;
     // The view when last painted: its first and last positions, and where the first is drawn.
     qsizetype viewAt_ = 0;
     qsizetype viewEnd_ = 0;
