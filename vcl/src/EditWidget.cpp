@@ -131,8 +131,9 @@ void EditWidget::Sync() {
     while (p < cap && held[p] == shown[p]) ++p;
     // ... and the part after it begins past the cursor, and past what was selected.
     qsizetype q = 0;
-    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(),
-                                     shown.size() - std::max<qsizetype>(beforeShown_, beforeAnchorShown_)});
+    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
+    const qsizetype past = input_ == Input::Word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
     const int mark = Mark();
     const qsizetype start = text_.WindowStart();
