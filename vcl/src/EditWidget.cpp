@@ -146,7 +146,6 @@ void EditWidget::Sync() {
 
     const EditHistory::State& at = before_;
     const bool selected = at.selEnd > at.selStart;
-    if (getenv("EDIT_DEBUG")) fprintf(stderr, "sync removed %lld-%lld inserted %lld input %d before %lld %lld-%lld\n", (long long)from, (long long)to, (long long)inserted.size(), (int)input_, (long long)at.cursor, (long long)at.selStart, (long long)at.selEnd);
     if (!removed.isEmpty()) {
         if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
             history_.RemoveSelection(at, removed);
@@ -203,7 +202,6 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
     const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
                         cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
     settling_ = true;
-    if (getenv("EDIT_DEBUG") && serves) fprintf(stderr, "serves cursor %lld window %lld-%lld hscroll %d\n", (long long)cursor, (long long)text_.WindowStart(), (long long)text_.WindowEnd(), d->hscroll);
     if (!serves) {
         const View old = shown_;
         text_.MoveTo(text_.Place(cursor, Half()));
@@ -237,7 +235,6 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
         const int scroll = d->hscroll;
         QLineEdit::setText(text_.Shown());
-        if (getenv("EDIT_DEBUG")) fprintf(stderr, "show cursor %lld anchored %d was %lld now %lld old %lld-%lld new %lld-%lld view %lld-%lld scroll %d\n", (long long)cursor, anchored, (long long)was, (long long)now, (long long)old.start, (long long)old.end, (long long)start, (long long)end, (long long)viewAt_, (long long)viewEnd_, scroll);
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
         } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
@@ -543,9 +540,7 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
 
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
-    if (getenv("EDIT_DEBUG")) fprintf(stderr, "before paint hscroll %d cix %f cursor %d\n", QLineEditPrivate::get(this)->hscroll, QLineEditPrivate::get(this)->control->cursorToX(), QLineEditPrivate::get(this)->control->cursor());
     QLineEdit::paintEvent(event);
-    if (getenv("EDIT_DEBUG")) fprintf(stderr, "paint hscroll %d cursor %d held %lld width %f\n", QLineEditPrivate::get(this)->hscroll, cursorPosition(), (long long)QLineEdit::text().size(), QLineEditPrivate::get(this)->control->naturalTextWidth());
     jumped_ = false;
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
@@ -631,7 +626,7 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
     }
     // As the toolkit does after each key it knows: the selection becomes the window system's.
-    if (event->isAccepted() && QGuiApplication::clipboard()->supportsSelection() && Windowed()) {
+    if (event->isAccepted() && QGuiApplication::clipboard()->supportsSelection()) {
         Sync();
         CopyText(QClipboard::Selection);
     }

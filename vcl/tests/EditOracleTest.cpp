@@ -2,6 +2,9 @@
 // step at a time, and must agree after every step on what a person or a program can see.
 // EDIT_ORACLE_SEEDS=<n> runs n seeds from EDIT_ORACLE_SEED (default 1), EDIT_ORACLE_STEPS=<n>
 // the steps of each; a difference prints its seed and the shortest sequence it was cut to.
+// EDIT_ORACLE_POINTER=1 adds clicks, drags and middle clicks over the text to the keys, the
+// menu, the focus and the input method; EDIT_ORACLE_SURVEY=1 goes on past a difference and
+// lists the first one of every seed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -396,7 +399,6 @@ const Limits kSmall{{64, 16, 8, 3}, kWidth};
 // Runs the steps on a fresh pair; returns the first step after which they differ (and how),
 // or -1.
 int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits, std::string* why) {
-    if (std::getenv("EDIT_DEBUG")) std::fprintf(stderr, "=== run of %zu steps\n", steps.size());
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->setText(QStringLiteral("colado"));
     if (clipboard->supportsSelection()) clipboard->setText(QStringLiteral("primeiro"), QClipboard::Selection);
@@ -435,7 +437,6 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         if (l.cursor > l.text.size() || l.anchor < 0) return -1;
         clipboard->setText(before.clipboard);
         if (clipboard->supportsSelection()) clipboard->setText(before.primary, QClipboard::Selection);
-        if (std::getenv("EDIT_DEBUG")) std::fprintf(stderr, "--- %s\n", Describe(steps[i]).c_str());
         Apply(&box, steps[i], &boxMenu);
         Seen b = Look(box);
         Clipboards(b);
