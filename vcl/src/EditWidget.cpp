@@ -11,7 +11,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextLayout>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -24,6 +27,19 @@ namespace vcl::detail {
 namespace {
 
 void InstallAccessible(EditWidget* edit);
+
+// Accessibility events go on to whoever took them before, or to the platform's bridge.
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void Forward(QAccessibleEvent* event) {
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* accessibility = platform->accessibility()) accessibility->notifyAccessibilityUpdate(event);
+    }
+}
 
 // The toolkit takes positions as int; a window or a text it holds whole always fits.
 int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
@@ -85,10 +101,12 @@ QString EditWidget::Text() const { return text_.Text(); }
 
 void EditWidget::SetText(const QString& text) {
     const qsizetype before = Length();
+    const QString old = QAccessible::isActive() ? Text() : QString();
     history_.Clear();  // as the toolkit's setText
     farBefore_ = farAfterFromEnd_ = -1;
     text_.SetText(text);
     Show(text.size(), text.size(), {0, before});
+    if (QAccessible::isActive()) Told(0, old, text);
     ReleaseIfLarge(before);
 }
 
@@ -266,6 +284,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
     ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
     settling_ = false;
     Before();
+    Caret(false);
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
@@ -305,10 +324,12 @@ void EditWidget::Edit(qsizetype from, qsizetype to, const QString& with) {
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
     const qsizetype c = CursorAt();
-    if (to > from) history_.RemoveSelection({c >= from && c <= to ? c : to, from, to}, Slice(from, to));
+    const QString removed = Slice(from, to);
+    if (to > from) history_.RemoveSelection({c >= from && c <= to ? c : to, from, to}, removed);
     history_.Insert({from, 0, 0}, from, with);
     text_.Replace(from, to, with);
     Show(from + with.size(), from + with.size(), {from, to});
+    Told(from, removed, with);
     ReleaseIfLarge(n);
 }
 
@@ -406,13 +427,16 @@ void EditWidget::Redo() {
 
 void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after) {
     Change change;
+    std::vector<std::pair<qsizetype, QString>> removed;
     for (const EditHistory::Edit& e : edits) {
+        removed.emplace_back(e.from, Slice(e.from, e.to));
         text_.Replace(e.from, e.to, e.with);
         change.from = std::min(change.from, e.from);
         change.to = shown_.length;  // the edits' reach, in the text before them, at most this
     }
     const bool selected = after.selEnd > after.selStart && after.selStart >= 0;
     Show(after.cursor, selected ? (after.cursor == after.selStart ? after.selEnd : after.selStart) : after.cursor, change);
+    for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
 }
 
 // The position a word away, found as the toolkit finds it, in as much of the text around
@@ -536,6 +560,80 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         return false;
     }
     return true;
+}
+
+// The toolkit's accessibility events about its window, told in whole-text offsets; while the
+// window is handed over again they tell nothing, for the text has not changed.
+void EditWidget::Report(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    const bool text = type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+                      type == QAccessible::TextUpdated || type == QAccessible::TextCaretMoved ||
+                      type == QAccessible::TextSelectionChanged;
+    if (!text) {
+        Forward(event);
+        return;
+    }
+    if (settling_) return;
+    const auto whole = [this](int at) { return AsInt(ToWhole(at)); };
+    switch (type) {
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent out(this, whole(e->changePosition()), e->textInserted());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent out(this, whole(e->changePosition()), e->textRemoved());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent out(this, whole(e->changePosition()), e->textRemoved(), e->textInserted());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        default: Caret(true); return;
+    }
+}
+
+// Where the cursor and the selection are, told if they changed since last told (or always).
+void EditWidget::Caret(bool always) {
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    if (!always && cursor == toldCursor_ && anchor == toldAnchor_) return;
+    toldCursor_ = cursor;
+    toldAnchor_ = anchor;
+    if (cursor == anchor) {
+        QAccessibleTextCursorEvent out(this, AsInt(cursor));
+        Forward(&out);
+    } else {
+        QAccessibleTextSelectionEvent out(this, AsInt(std::min(cursor, anchor)), AsInt(std::max(cursor, anchor)));
+        out.setCursorPosition(AsInt(cursor));
+        Forward(&out);
+    }
+}
+
+// A change made here, not by the toolkit: told as the toolkit tells its own.
+void EditWidget::Told(qsizetype at, const QString& removed, const QString& inserted) {
+    if (removed.isEmpty() && inserted.isEmpty()) return;
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent out(this, AsInt(at), inserted);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent out(this, AsInt(at), removed);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    } else {
+        QAccessibleTextUpdateEvent out(this, AsInt(at), removed, inserted);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    }
 }
 
 // Where the view began when last painted, for the next jump of the window to go by.
@@ -925,13 +1023,22 @@ private:
     }
 };
 
+void EditEvents(QAccessibleEvent* event) {
+    if (auto* edit = dynamic_cast<EditWidget*>(event->object())) {
+        edit->Report(event);
+        return;
+    }
+    Forward(event);
+}
+
 QAccessibleInterface* EditInterface(const QString&, QObject* object) {
     if (auto* edit = dynamic_cast<EditWidget*>(object)) return new EditAccessible(edit);
     return nullptr;
 }
 
 void InstallAccessible(EditWidget* edit) {
-    static const bool installed = (QAccessible::installFactory(EditInterface), true);
+    static const bool installed = (QAccessible::installFactory(EditInterface),
+                                   previousHandler = QAccessible::installUpdateHandler(EditEvents), true);
     (void)installed;
     // The toolkit may have read the line edit as its own while it was being built; that
     // reading would be kept for the widget's life.

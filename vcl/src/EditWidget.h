@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>
@@ -61,6 +62,7 @@ public:
     QRect CursorRectangle() const { return cursorRect(); }
     bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
     bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }
+    void Report(QAccessibleEvent* event);  // the toolkit's accessibility events, told whole
 
 protected:
     bool event(QEvent* event) override;
@@ -94,6 +96,8 @@ private:
     };
     void Show(qsizetype cursor, qsizetype anchor, const Change& change);
     void Shown();
+    void Caret(bool always);
+    void Told(qsizetype at, const QString& removed, const QString& inserted);
     bool Holds(int scroll) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
@@ -128,6 +132,7 @@ private:
         qsizetype length = 0;
     };
     View shown_;
+    qsizetype toldCursor_ = -1, toldAnchor_ = -1;  // as last told to assistive technology
 };
 
 }  // namespace vcl::detail
