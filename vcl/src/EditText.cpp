@@ -258,8 +258,8 @@ void EditHistory::Add(const State& at, Command command) {
     undone_ = history_.size();
 }
 
-void EditHistory::Insert(const State& at, qsizetype pos, QStringView text) {
-    if (!text.isEmpty()) Add(at, {Op::Insert, pos, text.toString(), -1, -1});
+void EditHistory::Insert(const State& at, qsizetype pos, const QString& text) {
+    if (!text.isEmpty()) Add(at, {Op::Insert, pos, text, -1, -1});
 }
 
 void EditHistory::Backspace(const State& at, qsizetype pos, QStringView removed) {

@@ -105,7 +105,7 @@ public:
     // The next command starts a new group for undo.
     void Separate() noexcept { separate_ = true; }
     // What the toolkit records for each kind of edit, from the state before it.
-    void Insert(const State& at, qsizetype pos, QStringView text);
+    void Insert(const State& at, qsizetype pos, const QString& text);  // kept shared, not copied
     void Backspace(const State& at, qsizetype pos, QStringView removed);
     void Delete(const State& at, qsizetype pos, QStringView removed);
     // Removing the selection [selStart, selEnd) of `at`, whose text is `removed`.
