@@ -144,8 +144,10 @@ double Resident() {
 }
 
 // The whole text pasted into the empty box with Ctrl+V, handled and painted. Then, with the
-// clipboard emptied, what the box holds: the heap it gives back when it is emptied, and the
-// process's resident memory against the text's bytes in UTF-8; and what stays once emptied.
+// clipboard emptied, what the box holds: its heap (the text, and the paste's record for undo)
+// and the process's resident memory against the text's bytes in UTF-8; and what stays once a
+// person empties it with Ctrl+A, Delete (the text, kept for Ctrl+Z, as the toolkit keeps it).
+// The program's own emptying, which drops the undo history, ends each round.
 void PasteAndEmpty(benchmark::State& state) {
     const QString text = TextOfBytes(state.range(0));
     const double bytes = static_cast<double>(text.toUtf8().size());
@@ -157,6 +159,8 @@ void PasteAndEmpty(benchmark::State& state) {
     for (auto _ : state) {
         // A copy of its own, as the window system's clipboard hands over: nothing shared.
         QApplication::clipboard()->setText(QString(text.constData(), text.size()));
+        malloc_trim(0);
+        const double heapBefore = static_cast<double>(bench::HeapInUse());
         const auto start = std::chrono::steady_clock::now();
         Key(box.get(), Qt::Key_V, Qt::ControlModifier);
         Paint(box.get());
@@ -167,12 +171,14 @@ void PasteAndEmpty(benchmark::State& state) {
         malloc_trim(0);
         const double heapFull = static_cast<double>(bench::HeapInUse());
         resident = Resident() - residentAtStart;
+        held = heapFull - heapBefore;
         Key(box.get(), Qt::Key_A, Qt::ControlModifier);
         Key(box.get(), Qt::Key_Delete);
         malloc_trim(0);
-        held = heapFull - static_cast<double>(bench::HeapInUse());
         left = static_cast<double>(bench::HeapInUse()) - heapAtStart;
         residentLeft = Resident() - residentAtStart;
+        box->Clear();
+        malloc_trim(0);
     }
     state.counters["slowest_ms"] = slowest * 1e3;
     state.counters["heap_per_byte"] = held / bytes;

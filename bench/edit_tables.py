@@ -39,7 +39,7 @@ def edit_tables(bench, seconds):
     out.append("| paste with Ctrl+V | " + " | ".join(ms(f"edit/paste/ours/{n}") for n in SIZES) + " |")
     for name, what in [("heap_per_byte", "heap held, per byte of UTF-8"),
                        ("rss_per_byte", "resident memory grown, per byte"),
-                       ("rss_left_kB", "resident memory left once emptied, kB")]:
+                       ("rss_left_kB", "resident memory left once emptied by Ctrl+A, Delete (kept for undo), kB")]:
         out.append(f"| {what} | " + " | ".join(
             f"{counter(f'edit/paste/ours/{n}', name):.2f}" if f"edit/paste/ours/{n}" in bench else "–"
             for n in SIZES) + " |")

@@ -188,3 +188,35 @@ if (edit.getRoleName(), related(edit, pyatspi.RELATION_LABELLED_BY)) != ("text",
         related(label, pyatspi.RELATION_LABEL_FOR) != [edit]:
     fail("the add window's edit box is not labelled by its label: %s" % [(c.getRoleName(), c.name) for c in children(add)])
 ok("the add window's edit box is labelled by '%s'" % label.name)
+
+# Past the window of the text that the toolkit holds, the edit box speaks in whole-text terms:
+# a caret moved and a character typed near the end of 20,000 read back as a screen reader
+# hears them, and moving the caret is not heard as the text replaced.
+LONG = "palavra " * 2500
+edit.queryEditableText().setTextContents(LONG)
+until(lambda: edit.queryText().characterCount == len(LONG), "the edit box did not take %d characters" % len(LONG))
+edit.queryComponent().grabFocus()
+until(lambda: edit.getState().contains(pyatspi.STATE_FOCUSED), "the edit box did not get the focus")
+heard = []
+
+
+def on_text(event):
+    heard.append((event.type, event.detail1, event.detail2))
+
+
+pyatspi.Registry.registerEventListener(on_text, "object:text-caret-moved", "object:text-changed")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "100", "Home", "End", "Left", "ctrl+Left", "X"], check=True)
+GLib.timeout_add(2000, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+pyatspi.Registry.deregisterEventListener(on_text, "object:text-caret-moved", "object:text-changed")
+carets = [d1 for (kind, d1, _) in heard if kind.startswith("object:text-caret-moved")]
+changes = [(kind, d1, d2) for (kind, d1, d2) in heard if kind.startswith("object:text-changed")]
+end = len(LONG)
+word = end - len("palavra ")
+if carets[:4] != [0, end, end - 1, word] or changes != [("object:text-changed:insert", word, 1)]:
+    fail("the edit box's caret moves %s and text changes %s, not [0, %d, %d, %d] and one insert at %d" %
+         (carets, changes, end, end - 1, word, word))
+text = edit.queryText()
+if text.caretOffset != word + 1 or text.getText(word, word + 8) != "Xpalavra":
+    fail("after typing, the caret reads %d and the text at %d '%s'" % (text.caretOffset, word, text.getText(word, word + 8)))
+ok("the edit box's caret and text changes read in whole-text offsets at %d characters" % len(LONG))

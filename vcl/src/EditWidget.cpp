@@ -10,8 +10,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtWidgets/private/qlineedit_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -25,37 +28,23 @@ namespace {
 
 void InstallAccessible(EditWidget* edit);
 
+// Accessibility events go on to whoever took them before, or to the platform's bridge.
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void Forward(QAccessibleEvent* event) {
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* accessibility = platform->accessibility()) accessibility->notifyAccessibilityUpdate(event);
+    }
+}
+
 // The toolkit takes positions as int; a window or a text it holds whole always fits.
 int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
 
-// The direction of the first strong character outside isolates, as the toolkit finds a
-// paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.
-int FirstStrong(QStringView text, int& isolates) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
-            case QChar::DirRLI:
-            case QChar::DirLRI:
-            case QChar::DirFSI: ++isolates; break;
-            case QChar::DirPDI:
-                if (isolates) --isolates;
-                break;
-            case QChar::DirL:
-                if (!isolates) return 0;
-                break;
-            case QChar::DirR:
-            case QChar::DirAL:
-                if (!isolates) return 1;
-                break;
-            default: break;
-        }
-    }
-    return -1;
-}
+
 
 }  // namespace
 
@@ -68,40 +57,28 @@ EditWidget::EditWidget() {
 EditWidget::~EditWidget() = default;
 
 qsizetype EditWidget::Margin() const {
-    if (limits_.pixelsPerCharacter <= 0) return limits_.margin;
-    return std::max<qsizetype>(limits_.margin, width() / limits_.pixelsPerCharacter);
+    const Limits& limits = text_.limits();
+    if (limits.pixelsPerCharacter <= 0) return limits.margin;
+    return std::max<qsizetype>(limits.margin, width() / limits.pixelsPerCharacter);
 }
 
-qsizetype EditWidget::Half() const { return std::max(limits_.half, 2 * Margin()); }
+qsizetype EditWidget::Half() const { return std::max(text_.limits().half, 2 * Margin()); }
 
 void EditWidget::SetLimits(const Limits& limits) {
-    const QString text = Text();
+    Sync();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
-    limits_ = limits;
-    outside_ = text;
-    gathered_ = true;
-    Settle(cursor, anchor);
+    text_.SetLimits(limits);
+    Show(cursor, anchor, {});
 }
 
-qsizetype EditWidget::Length() const {
-    if (gathered_) return outside_.size();
-    return (windowed_ ? outside_.size() : 0) + QLineEdit::text().size() - Mark();
-}
+qsizetype EditWidget::Length() const { return text_.Length(); }
 
-int EditWidget::Mark() const {
-    if (!windowed_ || mark_.isNull()) return 0;
-    const QString held = QLineEdit::text();
-    return !held.isEmpty() && held.front() == mark_ ? 1 : 0;
-}
+int EditWidget::Mark() const { return text_.Mark().isNull() ? 0 : 1; }
 
-QString EditWidget::WindowText() const {
-    QString held = QLineEdit::text();
-    if (Mark()) held.remove(0, 1);
-    return held;
-}
+QString EditWidget::WindowText() const { return QLineEdit::text().mid(Mark()); }
 
-qsizetype EditWidget::ToWhole(int inToolkit) const { return WindowStart() + std::max(0, inToolkit - Mark()); }
+qsizetype EditWidget::ToWhole(int inToolkit) const { return text_.ToWhole(inToolkit); }
 
 qsizetype EditWidget::CursorAt() const { return ToWhole(cursorPosition()); }
 
@@ -118,49 +95,26 @@ qsizetype EditWidget::AnchorAt() const {
     return ToWhole(cursor == selectionStart() ? selectionEnd() : selectionStart());
 }
 
-QString EditWidget::Slice(qsizetype from, qsizetype to) const {
-    const qsizetype n = Length();
-    from = std::clamp<qsizetype>(from, 0, n);
-    to = std::clamp<qsizetype>(to, from, n);
-    if (gathered_) return outside_.mid(from, to - from);
-    if (!windowed_) return QLineEdit::text().mid(from, to - from);
-    const QString window = WindowText();
-    const qsizetype end = start_ + window.size();
-    QString out;
-    out.reserve(to - from);
-    if (from < start_) out += QStringView(outside_).mid(from, std::min(to, start_) - from);
-    if (to > start_ && from < end) {
-        const qsizetype a = std::max(from, start_);
-        out += QStringView(window).mid(a - start_, std::min(to, end) - a);
-    }
-    if (to > end) {
-        const qsizetype a = std::max(from, end);
-        out += QStringView(outside_).mid(a - window.size(), to - a);
-    }
-    return out;
-}
+QString EditWidget::Slice(qsizetype from, qsizetype to) const { return text_.Slice(from, to); }
 
-QString EditWidget::Text() const { return windowed_ ? Slice(0, Length()) : QLineEdit::text(); }
+QString EditWidget::Text() const { return text_.Text(); }
 
 void EditWidget::SetText(const QString& text) {
     const qsizetype before = Length();
-    outside_ = text;
-    gathered_ = true;
-    Settle(text.size(), text.size());
+    const QString old = QAccessible::isActive() ? Text() : QString();
+    history_.Clear();  // as the toolkit's setText
+    farBefore_ = farAfterFromEnd_ = -1;
+    text_.SetText(text);
+    Show(text.size(), text.size(), {0, before});
+    if (QAccessible::isActive()) Told(0, old, text);
     ReleaseIfLarge(before);
 }
 
-void EditWidget::Clear() {
-    if (!windowed_) {
-        QLineEdit::clear();  // undoable, as the toolkit's
-        return;
-    }
-    SetText(QString());
-}
+void EditWidget::Clear() { SetText(QString()); }
 
 // A text of megabytes lives in blocks that the allocator keeps once they are freed, unless told.
 void EditWidget::ReleaseIfLarge(qsizetype before) {
-    if (before > limits_.whole && Length() < before / 2) TrimHeap();
+    if (before > text_.limits().whole && Length() < before / 2) TrimHeap();
 }
 
 void EditWidget::TrimHeap() {
@@ -169,121 +123,182 @@ void EditWidget::TrimHeap() {
 #endif
 }
 
-void EditWidget::Gather(qsizetype growth) {
-    gathered_ = true;
-    if (!windowed_) {
-        outside_ = QLineEdit::text();
-        if (growth > 0) outside_.reserve(outside_.size() + growth);
+void EditWidget::Before() {
+    const qsizetype c = CursorAt();
+    const qsizetype a = AnchorAt();
+    before_ = c == a ? EditHistory::State{c, 0, 0} : EditHistory::State{c, std::min(c, a), std::max(c, a)};
+    beforeAnchor_ = a;
+    beforeShown_ = cursorPosition();
+    beforeAnchorShown_ = text_.ToShown(std::clamp(a, text_.WindowStart(), text_.WindowEnd()));
+}
+
+// The toolkit's edit of its window, found by comparing what it holds with what it was given,
+// and recorded as the toolkit records it, from the state before the input.
+void EditWidget::Sync() {
+    if (settling_) return;
+    const QString held = QLineEdit::text();
+    const QString shown = text_.Shown();
+    if (held == shown) {
+        Before();
         return;
     }
-    const QString window = WindowText();
-    // Exactly what is needed: growing by the toolkit's rule could double a text of megabytes.
-    const qsizetype need = outside_.size() + window.size() + std::max<qsizetype>(growth, 0);
-    if (outside_.capacity() < need) outside_.reserve(need);
-    outside_.insert(start_, window);
-    start_ = 0;
-}
+    // The edit is at the cursor: where the same character repeats, the common part ends there.
+    const qsizetype cap = std::min<qsizetype>(
+        {std::max<qsizetype>(beforeShown_, beforeAnchorShown_), cursorPosition(), held.size(), shown.size()});
+    qsizetype p = 0;
+    while (p < cap && held[p] == shown[p]) ++p;
+    // ... and the part after it begins past the cursor, and past what was selected.
+    qsizetype q = 0;
+    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
+    const qsizetype past = input_ == Input::Word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
+    while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
+    const int mark = Mark();
+    const qsizetype start = text_.WindowStart();
+    const qsizetype from = start + std::max<qsizetype>(0, p - mark);
+    const qsizetype to = start + std::max<qsizetype>(0, shown.size() - q - mark);
+    const QString removed = text_.Slice(from, to);
+    const QString inserted = held.mid(p, held.size() - q - p);
+    text_.EditWindow(from - start, to - from, inserted);
+    Shown();
 
-// A grapheme boundary at or next to the position, so that the window never splits what a
-// person reads as one character.
-qsizetype EditWidget::Snap(qsizetype at, bool forward) const {
-    const qsizetype n = Length();
-    if (at <= 0) return 0;
-    if (at >= n) return n;
-    constexpr qsizetype kContext = 64;
-    const qsizetype from = std::max<qsizetype>(0, at - kContext);
-    const qsizetype to = std::min(n, at + kContext);
-    const QString piece = Slice(from, to);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
-    finder.setPosition(AsInt(at - from));
-    if (finder.isAtBoundary()) return at;
-    const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    // The ends of the piece count as boundaries only where they are the text's own.
-    if (found > 0 && from + found < to) return from + found;
-    if (found == 0 && from == 0) return 0;
-    if (found >= 0 && from + found == n) return n;
-    // A cluster longer than the context: cut it between code points.
-    if (piece.at(at - from).isLowSurrogate() && piece.at(at - from - 1).isHighSurrogate()) return forward ? at + 1 : at - 1;
-    return at;
-}
-
-// FirstStrong over a range of the whole text, read a piece at a time: the first strong
-// character is nearly always among the first few.
-int EditWidget::FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const {
-    constexpr qsizetype kPiece = 4096;
-    for (qsizetype at = from; at < to; at += kPiece) {
-        if (const int found = FirstStrong(Slice(at, std::min(to, at + kPiece)), isolates); found >= 0) return found;
+    const EditHistory::State& at = before_;
+    const bool selected = at.selEnd > at.selStart;
+    if (!removed.isEmpty()) {
+        if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
+            history_.RemoveSelection(at, removed);
+        } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
+            history_.Backspace(at, from, removed);
+        } else if (!selected && input_ == Input::Delete && from == at.cursor) {
+            history_.Delete(at, from, removed);
+        } else {
+            // A word deleted: the toolkit first took the cursor to the far end of it.
+            const qsizetype anchor = selected ? beforeAnchor_ : at.cursor;
+            history_.RemoveSelection({from == anchor ? to : from, from, to}, removed);
+        }
     }
-    return -1;
+    history_.Insert(removed.isEmpty() ? at : EditHistory::State{from, 0, 0}, from, inserted);
+    if (QLineEdit::text() != text_.Shown()) {
+        // The direction mark itself was edited: the window is handed over again.
+        const qsizetype c = from + inserted.size();
+        Show(c, c, {from, from + inserted.size()});
+    }
+    Before();
 }
 
-void EditWidget::Settle(qsizetype cursor, qsizetype anchor) {
-    const qsizetype n = outside_.size();
+// Moves the window to the cursor, or changes mode, where the text or the cursor asks for it,
+// once the toolkit's edit is recorded.
+void EditWidget::Follow() {
+    if (settling_) return;
+    Sync();
+    // A move would reset the input method's composition: it waits until the commit.
+    if (QLineEditPrivate::get(this)->control->composeMode()) return;
+    if (farBefore_ >= 0 || farAfterFromEnd_ >= 0) {
+        // The far end holds while the toolkit's own selection still starts at the window's
+        // edge on that side: it has only moved its cursor.
+        const int mark = Mark();
+        const qsizetype window = QLineEdit::text().size() - mark;
+        const int c = cursorPosition() - mark;
+        const qsizetype edge = farBefore_ >= 0 ? 0 : window;
+        const bool kept = hasSelectedText() ? (c + mark == selectionStart() ? selectionEnd() : selectionStart()) - mark == edge
+                                            : extends_ && c == edge;
+        if (!kept) farBefore_ = farAfterFromEnd_ = -1;
+    }
+    const qsizetype cursor = CursorAt();
+    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale()) Show(cursor, AnchorAt(), {});
+    Before();
+}
+
+// Hands the toolkit the window for the cursor, unless the one it holds serves, with the
+// selection's ends that fall in it, after `change` to the text outside the toolkit's hands.
+void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) {
+    const qsizetype n = Length();
     cursor = std::clamp<qsizetype>(cursor, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
-    if (n <= limits_.whole) {
-        settling_ = true;
-        gathered_ = false;
-        windowed_ = false;
-        start_ = 0;
-        farBefore_ = farAfterFromEnd_ = -1;
-        QString whole = std::exchange(outside_, QString());
-        whole.squeeze();  // what was a long text's room goes, not into the toolkit's hands
-        QLineEdit::setText(whole);
-        ShowSelection(anchor, cursor);
-        settling_ = false;
-        return;
-    }
-    const qsizetype from = Snap(cursor - Half(), false);
-    const qsizetype to = Snap(cursor + Half(), true);
-    const QChar mark = DirectionMark(from, to);
-    QString window = outside_.mid(from, to - from);
-    outside_.remove(from, to - from);
-    gathered_ = false;
-    Show(std::move(window), mark, from, n, cursor, anchor);
-}
-
-// Moves the window to the cursor without gathering the whole text, where the new window
-// overlaps the old: one replace in outside_, next to the window, instead of two through it.
-bool EditWidget::Shift(qsizetype cursor, qsizetype anchor) {
-    const qsizetype n = Length();
-    const QString old = WindowText();
-    const qsizetype s = start_;
-    const qsizetype e = s + old.size();
-    const qsizetype from = Snap(cursor - Half(), false);
-    const qsizetype to = Snap(cursor + Half(), true);
-    const bool right = from >= s && to >= e && from <= e;
-    const bool left = from <= s && to <= e && to >= s;
-    if (!right && !left) return false;
-    const QChar mark = DirectionMark(from, to);
-    QString window = Slice(from, to);
-    // Exactly what is needed, as in Gather, with room for the next few moves.
-    const qsizetype growth = (right ? (from - s) - (to - e) : (e - to) - (s - from));
-    if (outside_.capacity() < outside_.size() + growth) outside_.reserve(outside_.size() + growth + 2 * Half());
-    if (right) {
-        outside_.replace(s, to - e, old.constData(), from - s);  // the text that left the window goes before it
-    } else {
-        outside_.replace(from, s - from, old.constData() + (to - s), e - to);  // ... or after it
-    }
-    Show(std::move(window), mark, from, n, cursor, anchor);
-    return true;
-}
-
-// Hands the toolkit the window, which starts at `from` in a text of n, with the cursor and
-// the selection's ends that fall in it.
-void EditWidget::Show(QString window, QChar mark, qsizetype from, qsizetype n, qsizetype cursor, qsizetype anchor) {
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    const bool changed = change.from <= change.to;
+    const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
+                        cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
     settling_ = true;
-    const qsizetype to = from + window.size();
-    windowed_ = true;
-    start_ = from;
-    mark_ = mark;
-    if (!mark_.isNull()) window.prepend(mark_);
-    QLineEdit::setText(window);
+    if (!serves) {
+        const View old = shown_;
+        text_.MoveTo(text_.Place(cursor, Half()));
+        const qsizetype start = text_.WindowStart();
+        const qsizetype end = text_.WindowEnd();
+        // The view keeps its place on a position both windows hold, with the same text on the
+        // side the line starts from: before it in a line that runs left to right, after it in
+        // one that runs right to left; and between two characters of the line's direction,
+        // where the position has one place however the rest of the line is ordered.
+        const bool rtl = text_.Direction() == 1;
+        const qsizetype delta = n - old.length;
+        const qsizetype lo = std::max({old.start, start - delta * rtl, rtl ? change.to + 1 : 1});
+        const qsizetype hi = std::min({old.end, end - delta * rtl, rtl ? old.length - 1 : change.from - 1});
+        qsizetype was = -1;
+        for (qsizetype i = 0; lo <= hi && i < 2 * (hi - lo) + 2 && i < 64; ++i) {
+            const qsizetype p = (lo + hi) / 2 + ((i & 1) ? -(i + 1) / 2 : i / 2);
+            if (p < lo || p > hi) continue;
+            const qsizetype q = rtl ? p + delta : p;
+            const QString pair = text_.Slice(q - 1, q + 1);
+            const auto ours = [&](QChar c) {
+                const QChar::Direction dir = c.direction();
+                return rtl ? dir == QChar::DirR || dir == QChar::DirAL : dir == QChar::DirL;
+            };
+            if (pair.size() == 2 && ours(pair[0]) && ours(pair[1])) {
+                was = p;
+                break;
+            }
+        }
+        const bool anchored = was >= 0;
+        const qsizetype now = rtl ? was + delta : was;
+        const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
+        const int scroll = d->hscroll;
+        QLineEdit::setText(text_.Shown());
+        if (!old.windowed && !text_.Windowed()) {
+            // The toolkit's own line, before and after: its scroll is its own.
+        } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
+                   anchored && !jumped_ && Holds(kept)) {
+            d->hscroll = kept;
+        } else if (viewAt_ >= start && viewAt_ <= end &&
+                   Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
+            // The view the toolkit last painted is in the window: it stays until the next paint,
+            // which scrolls it to the cursor as the toolkit's line would be.
+            d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+            jumped_ = false;
+        } else {
+            // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
+            // in by; until then the view is out of this window.
+            // A view left beyond the text's new end aligns the end with the right edge.
+            const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+            const bool rightward = (cursor >= viewAt_) != rtl;
+            const bool beyond = !rtl && viewAt_ >= n && end == n;
+            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
+            jumped_ = true;
+        }
+        Shown();
+    }
+    const qsizetype from = text_.WindowStart();
+    const qsizetype to = text_.WindowEnd();
     farBefore_ = farAfterFromEnd_ = -1;
     if (anchor < from) farBefore_ = anchor;
     if (anchor > to) farAfterFromEnd_ = n - anchor;
-    ShowSelection(AsInt(std::clamp(anchor, from, to) - from) + Mark(), AsInt(cursor - from) + Mark());
+    ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
     settling_ = false;
+    Before();
+    Caret(false);
+}
+
+// Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
+// line: the toolkit scrolls to the cursor only from a view over its text.
+bool EditWidget::Holds(int scroll) const {
+    const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
+    const bool fromStart = text_.WindowStart() == 0;
+    const bool toEnd = text_.WindowEnd() == Length();
+    return (fromStart || scroll >= 0) && (toEnd || scroll + width() <= qRound(d->control->naturalTextWidth()));
+}
+
+// What the toolkit holds now.
+void EditWidget::Shown() {
+    shown_ = {text_.WindowStart(), text_.WindowEnd(), Mark(), text_.Windowed(), Length()};
 }
 
 void EditWidget::ShowSelection(qsizetype anchor, qsizetype cursor) {
@@ -296,92 +311,56 @@ void EditWidget::ShowSelection(qsizetype anchor, qsizetype cursor) {
     }
 }
 
-// The toolkit gives a line the direction of its first strong character. A window that begins
-// in the middle of the text gets the whole line's with a mark of that direction in front, or a
-// window beginning in Arabic would run right to left inside a line that runs left to right.
-// The search for the line's first strong character stops after 64 K characters, so that a
-// text of nothing but digits or blanks costs no more than any other; past that, the window's
-// own direction stands.
-QChar EditWidget::DirectionMark(qsizetype from, qsizetype to) const {
-    if (from == 0) return QChar();
-    constexpr qsizetype kSearched = 64 * 1024;
-    int isolates = 0;
-    int whole = FirstStrongIn(0, std::min(to, kSearched), isolates);
-    if (whole < 0 && to < kSearched) whole = FirstStrongIn(to, std::min(Length(), kSearched), isolates);
-    isolates = 0;
-    const int inWindow = FirstStrongIn(from, to, isolates);
-    if (whole < 0) return QChar();
-    const bool wholeRtl = whole == 1;
-    if (wholeRtl == (inWindow == 1)) return QChar();
-    return wholeRtl ? QChar(0x200F) : QChar(0x200E);
-}
-
-void EditWidget::Follow() {
-    if (settling_) return;
-    if (!windowed_) {
-        if (QLineEdit::text().size() > limits_.whole) {
-            const qsizetype cursor = CursorAt();
-            const qsizetype anchor = AnchorAt();
-            Gather(0);
-            Settle(cursor, anchor);
-        }
-        return;
-    }
-    const int mark = Mark();
-    const qsizetype window = QLineEdit::text().size() - mark;
-    const int c = cursorPosition() - mark;
-    if (farBefore_ >= 0 || farAfterFromEnd_ >= 0) {
-        // The far end holds while the toolkit's own selection still starts at the window's
-        // edge on that side: it has only moved its cursor.
-        const qsizetype edge = farBefore_ >= 0 ? 0 : window;
-        const bool kept = hasSelectedText() ? (c + mark == selectionStart() ? selectionEnd() : selectionStart()) - mark == edge
-                                            : extends_ && c == edge;
-        if (!kept) farBefore_ = farAfterFromEnd_ = -1;
-    }
-    const qsizetype n = outside_.size() + window;
-    const bool nearStart = start_ > 0 && c < Margin();
-    const bool nearEnd = start_ + window < n && window - c < Margin();
-    const bool overgrown = window > 2 * (Half() + Margin());
-    if (n <= limits_.whole || nearStart || nearEnd || overgrown) {
-        const qsizetype cursor = CursorAt();
-        const qsizetype anchor = AnchorAt();
-        if (n > limits_.whole && !overgrown && Shift(cursor, anchor)) return;
-        Gather(0);
-        Settle(cursor, anchor);
-    }
-}
-
 void EditWidget::Select(qsizetype anchor, qsizetype cursor) {
-    const qsizetype n = Length();
-    anchor = std::clamp<qsizetype>(anchor, 0, n);
-    cursor = std::clamp<qsizetype>(cursor, 0, n);
-    Gather(0);
-    Settle(cursor, anchor);
+    Sync();
+    Show(cursor, anchor, {});
 }
 
-void EditWidget::Replace(qsizetype from, qsizetype to, const QString& with) {
+// An edit the toolkit does not make, recorded as it would have recorded it: the range as a
+// selection removed, with the cursor where it is if it lies in the range, then the insertion.
+void EditWidget::Edit(qsizetype from, qsizetype to, const QString& with) {
+    Sync();
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
-    Gather(with.size() - (to - from));
-    outside_.replace(from, to - from, with);
-    Settle(from + with.size(), from + with.size());
+    const qsizetype c = CursorAt();
+    const QString removed = Slice(from, to);
+    if (to > from) history_.RemoveSelection({c >= from && c <= to ? c : to, from, to}, removed);
+    history_.Insert({from, 0, 0}, from, with);
+    text_.Replace(from, to, with);
+    Show(from + with.size(), from + with.size(), {from, to});
+    Told(from, removed, with);
     ReleaseIfLarge(n);
 }
 
+void EditWidget::Replace(qsizetype from, qsizetype to, const QString& with) { Edit(from, to, with); }
+
 void EditWidget::InsertText(const QString& text) {
+    Sync();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
     const qsizetype selected = std::abs(cursor - anchor);
-    // The toolkit's own insertion where what it holds stays small: it can be undone.
-    const bool small = windowed_ ? FarAnchor() < 0 && text.size() <= Margin()
-                                 : Length() - selected + text.size() <= limits_.whole;
+    // The toolkit's own insertion where what it holds stays small.
+    const bool small = Windowed() ? FarAnchor() < 0 && text.size() <= Margin()
+                                  : Length() - selected + text.size() <= text_.limits().whole;
     if (small) {
+        RecordSame(text);
         QLineEdit::insert(text);
         Follow();
         return;
     }
-    Replace(std::min(cursor, anchor), std::max(cursor, anchor), text);
+    Edit(std::min(cursor, anchor), std::max(cursor, anchor), text);
+}
+
+// A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
+// records the removal and the insertion.
+void EditWidget::RecordSame(const QString& text) {
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    const qsizetype from = std::min(cursor, anchor);
+    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return;
+    history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
+    history_.Insert({from, 0, 0}, from, text);
 }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
@@ -392,19 +371,25 @@ void EditWidget::CopyText(QClipboard::Mode mode) {
 }
 
 void EditWidget::DeleteSelected() {
+    Sync();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
     if (cursor == anchor || isReadOnly()) return;
     if (FarAnchor() < 0) {
-        QLineEdit::del();  // the selection is all in the toolkit's hands: undoable
+        QLineEdit::del();  // the selection is all in the toolkit's hands
         Follow();
         return;
     }
-    Replace(std::min(cursor, anchor), std::max(cursor, anchor), QString());
+    Edit(std::min(cursor, anchor), std::max(cursor, anchor), QString());
+}
+
+void EditWidget::DeleteFromMenu() {
+    DeleteSelected();
+    history_.Separate();
 }
 
 void EditWidget::CutText() {
-    if (isReadOnly()) return;
+    if (isReadOnly() || CursorAt() == AnchorAt()) return;
     CopyText();
     DeleteSelected();
 }
@@ -416,18 +401,111 @@ void EditWidget::PasteText(QClipboard::Mode mode) {
         const QString text = QGuiApplication::clipboard()->text(mode);
         if (text.isEmpty() && CursorAt() == AnchorAt()) return;
         pasted = text.size();
+        history_.Separate();  // a paste is undone on its own
         InsertText(text);
+        history_.Separate();
     }
     // What the window system handed over came in buffers as large as the text, gone now.
-    if (pasted > limits_.whole) TrimHeap();
+    if (pasted > text_.limits().whole) TrimHeap();
 }
 
 void EditWidget::SelectAllText() { Select(0, Length()); }
+
+void EditWidget::Undo() {
+    if (isReadOnly() || !history_.CanUndo()) return;
+    Sync();
+    EditHistory::State after{CursorAt(), 0, 0};
+    Apply(history_.Undo(after), after);
+}
+
+void EditWidget::Redo() {
+    if (isReadOnly() || !history_.CanRedo()) return;
+    Sync();
+    EditHistory::State after{CursorAt(), 0, 0};
+    Apply(history_.Redo(after), after);
+}
+
+void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after) {
+    Change change;
+    std::vector<std::pair<qsizetype, QString>> removed;
+    for (const EditHistory::Edit& e : edits) {
+        removed.emplace_back(e.from, Slice(e.from, e.to));
+        text_.Replace(e.from, e.to, e.with);
+        change.from = std::min(change.from, e.from);
+        change.to = shown_.length;  // the edits' reach, in the text before them, at most this
+    }
+    const bool selected = after.selEnd > after.selStart && after.selStart >= 0;
+    Show(after.cursor, selected ? (after.cursor == after.selStart ? after.selEnd : after.selStart) : after.cursor, change);
+    for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
+}
+
+// The position a word away, found as the toolkit finds it, in as much of the text around
+// `from` as it takes for the answer not to depend on where the piece was cut.
+qsizetype EditWidget::WordMove(qsizetype from, bool forward) const {
+    const qsizetype n = Length();
+    constexpr qsizetype kContext = 8;  // the word rules look this far past a boundary, and less
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype a = std::max<qsizetype>(0, from - reach);
+        const qsizetype b = std::min(n, from + reach);
+        QString piece = Slice(a, b);
+        // As the toolkit lays it out: control characters shown as spaces.
+        for (QChar& c : piece) {
+            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(0x20);
+        }
+        QTextLayout layout(piece);
+        const int at = AsInt(from - a);
+        const qsizetype found = a + (forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
+                                             : layout.previousCursorPosition(at, QTextLayout::SkipWords));
+        const bool clearOfStart = a == 0 || found - a >= kContext;
+        const bool clearOfEnd = b == n || b - found >= kContext;
+        if ((clearOfStart && clearOfEnd) || (a == 0 && b == n)) return found;
+    }
+}
+
+// Moving and deleting by word, past the window's edges.
+bool EditWidget::WordKey(QKeyEvent* event) {
+    const bool move = event == QKeySequence::MoveToNextWord || event == QKeySequence::MoveToPreviousWord;
+    const bool select = event == QKeySequence::SelectNextWord || event == QKeySequence::SelectPreviousWord;
+    const bool deleteBack = event == QKeySequence::DeleteStartOfWord ||
+                            (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier));
+    const bool deleteOn = event == QKeySequence::DeleteEndOfWord;
+    if (!move && !select && !deleteBack && !deleteOn) return false;
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    if (move || select) {
+        const bool next = event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord;
+        // By the line's direction: in a right-to-left line the next word lies to the left.
+        const qsizetype to = WordMove(cursor, next != (text_.Direction() == 1));
+        if (to != cursor) history_.Separate();
+        Select(move ? to : anchor, to);
+        return true;
+    }
+    if (isReadOnly()) return true;
+    // As the toolkit does: the cursor goes a word, extending the selection, and what is then
+    // selected goes, if anything is; by the bare key with Ctrl and more, the character after
+    // the cursor goes where nothing is.
+    const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
+    const qsizetype to = WordMove(cursor, deleteOn);
+    if (to != cursor) history_.Separate();
+    Select(anchor, to);
+    if (CursorAt() != AnchorAt()) {
+        DeleteSelected();
+    } else if (bare) {
+        input_ = Input::Delete;
+        QLineEdit::del();
+        Follow();
+    }
+    return true;
+}
 
 bool EditWidget::WholeTextKey(QKeyEvent* event) {
     const qsizetype n = Length();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
+    const auto move = [&](qsizetype a, qsizetype c) {
+        if (c != cursor) history_.Separate();
+        Select(a, c);
+    };
     if (event == QKeySequence::SelectAll) {
         SelectAllText();
     } else if (event == QKeySequence::Copy) {
@@ -435,13 +513,13 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
     } else if (event == QKeySequence::Cut) {
         CutText();
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
-        Select(0, 0);
+        move(0, 0);
     } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        Select(n, n);
+        move(n, n);
     } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
-        Select(anchor, 0);
+        move(anchor, 0);
     } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        Select(anchor, n);
+        move(anchor, n);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         if (isReadOnly()) return true;
         Select(cursor, n);
@@ -452,6 +530,8 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         Select(0, n);
         CopyText();
         DeleteSelected();
+    } else if (WordKey(event)) {
+        return true;
     } else if (FarAnchor() < 0) {
         return false;
     } else if (event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToPreviousChar) {
@@ -468,9 +548,8 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         } else {
             farBefore_ = farAfterFromEnd_ = -1;
         }
-    } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-               event == QKeySequence::Delete || event == QKeySequence::DeleteStartOfWord ||
-               event == QKeySequence::DeleteEndOfWord) {
+    } else if ((event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) ||
+               event == QKeySequence::Delete) {
         DeleteSelected();
     } else {
         // A typed character replaces the selection: the part beyond the window goes first.
@@ -483,43 +562,172 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
     return true;
 }
 
+// The toolkit's accessibility events about its window, told in whole-text offsets; while the
+// window is handed over again they tell nothing, for the text has not changed.
+void EditWidget::Report(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    const bool text = type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+                      type == QAccessible::TextUpdated || type == QAccessible::TextCaretMoved ||
+                      type == QAccessible::TextSelectionChanged;
+    if (!text) {
+        Forward(event);
+        return;
+    }
+    if (settling_) return;
+    const auto whole = [this](int at) { return AsInt(ToWhole(at)); };
+    switch (type) {
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent out(this, whole(e->changePosition()), e->textInserted());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent out(this, whole(e->changePosition()), e->textRemoved());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent out(this, whole(e->changePosition()), e->textRemoved(), e->textInserted());
+            out.setCursorPosition(whole(e->cursorPosition()));
+            Forward(&out);
+            return;
+        }
+        default: Caret(true); return;
+    }
+}
+
+// Where the cursor and the selection are, told if they changed since last told (or always).
+void EditWidget::Caret(bool always) {
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    if (!always && cursor == toldCursor_ && anchor == toldAnchor_) return;
+    toldCursor_ = cursor;
+    toldAnchor_ = anchor;
+    if (cursor == anchor) {
+        QAccessibleTextCursorEvent out(this, AsInt(cursor));
+        Forward(&out);
+    } else {
+        QAccessibleTextSelectionEvent out(this, AsInt(std::min(cursor, anchor)), AsInt(std::max(cursor, anchor)));
+        out.setCursorPosition(AsInt(cursor));
+        Forward(&out);
+    }
+}
+
+// A change made here, not by the toolkit: told as the toolkit tells its own.
+void EditWidget::Told(qsizetype at, const QString& removed, const QString& inserted) {
+    if (removed.isEmpty() && inserted.isEmpty()) return;
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent out(this, AsInt(at), inserted);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent out(this, AsInt(at), removed);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    } else {
+        QAccessibleTextUpdateEvent out(this, AsInt(at), removed, inserted);
+        out.setCursorPosition(AsInt(CursorAt()));
+        Forward(&out);
+    }
+}
+
+// Where the view began when last painted, for the next jump of the window to go by.
+void EditWidget::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    jumped_ = false;
+    const int y = height() / 2;
+    const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
+    viewAt_ = ToWhole(first);
+    viewEnd_ = ToWhole(cursorPositionAt(QPoint(contentsRect().right(), y)));
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    viewX_ = qRound(d->control->cursorToX(first)) - d->hscroll;
+}
+
 bool EditWidget::event(QEvent* event) {
+    bool input = false;
     switch (event->type()) {
-        case QEvent::KeyPress: extends_ = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier; break;
-        case QEvent::MouseMove: extends_ = true; break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            extends_ = key->modifiers() & Qt::ShiftModifier;
+            input_ = Input::Other;
+            if (key->key() == Qt::Key_Backspace && !(key->modifiers() & Qt::ControlModifier)) input_ = Input::Backspace;
+            if (key == QKeySequence::Delete) input_ = Input::Delete;
+            if (key == QKeySequence::DeleteStartOfWord || key == QKeySequence::DeleteEndOfWord ||
+                (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
+                input_ = Input::Word;
+            }
+            input = true;
+            break;
+        }
+        case QEvent::MouseMove:
+            extends_ = true;
+            input = true;
+            break;
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             extends_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+            input = true;
+            break;
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            extends_ = false;
+            input = true;
             break;
         default: extends_ = false; break;
     }
+    if (!input || settling_) return QLineEdit::event(event);
+    Sync();
+    const qsizetype cursor = CursorAt();
+    const QString held = QLineEdit::text();
     const bool handled = QLineEdit::event(event);
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Drop:
-        case QEvent::FocusIn:
-        case QEvent::FocusOut: Follow(); break;
-        default: break;
+    // The toolkit's moves of the cursor end an undo group; its select all does not.
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+                       event->type() == QEvent::MouseMove;
+    // A double click moves the cursor to the word's start, then selects to its end.
+    const bool word = event->type() == QEvent::MouseButtonDblClick && hasSelectedText();
+    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held && (CursorAt() != cursor || word)) {
+        history_.Separate();
     }
+    selectedAll_ = false;
+    Follow();
+    input_ = Input::Other;
     return handled;
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
-    // Always here: the toolkit would take a pasted megabyte whole.
-    if (event == QKeySequence::Paste) {
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        // Always here: the toolkit's history ends at every window it is handed.
+        event == QKeySequence::Undo ? Undo() : Redo();
+        selectedAll_ = true;  // no move of the cursor of the toolkit's own
+        event->accept();
+    } else if (event == QKeySequence::Paste) {
+        // Always here: the toolkit would take a pasted megabyte whole.
         PasteText();
+        selectedAll_ = true;
         event->accept();
-        return;
-    }
-    if (windowed_ && WholeTextKey(event)) {
+    } else if (Windowed() && WholeTextKey(event)) {
+        selectedAll_ = true;
         event->accept();
-        return;
+    } else {
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+            RecordSame(typed);
+        }
+        QLineEdit::keyPressEvent(event);
     }
-    QLineEdit::keyPressEvent(event);
+    // As the toolkit does after each key it knows: the selection becomes the window system's.
+    if (event->isAccepted() && QGuiApplication::clipboard()->supportsSelection()) {
+        Sync();
+        CopyText(QClipboard::Selection);
+    }
 }
 
 void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
@@ -531,19 +739,60 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
         event->accept();
         return;
     }
+    if (event->replacementLength() == 0) RecordSame(commit);
     QLineEdit::inputMethodEvent(event);
 }
 
+void EditWidget::focusInEvent(QFocusEvent* event) {
+    const qsizetype cursor = CursorAt();
+    const qsizetype anchor = AnchorAt();
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (!Windowed() || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)) {
+        return;
+    }
+    // The toolkit selects all it holds, where nothing was selected; here that is the whole.
+    selectedAll_ = true;
+    if (cursor == anchor) {
+        SelectAllText();
+    } else {
+        Select(anchor, cursor);
+    }
+}
+
 void EditWidget::mousePressEvent(QMouseEvent* event) {
-    if (!(event->modifiers() & Qt::ShiftModifier)) farBefore_ = farAfterFromEnd_ = -1;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!shift && event->button() != Qt::RightButton) farBefore_ = farAfterFromEnd_ = -1;
     QLineEdit::mousePressEvent(event);
+    // A press without Shift selects only as the third of a triple click (with any button but
+    // the right one, as the toolkit counts it): all of the text.
+    if (Windowed() && event->button() != Qt::RightButton && !shift && hasSelectedText()) {
+        selectedAll_ = true;
+        SelectAllText();
+    }
+}
+
+// The word under the pointer, as the toolkit selects it, found in the whole text: the
+// toolkit's own search would stop at the window's edge.
+void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const qsizetype cursor = CursorAt();
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (!Windowed() || event->button() != Qt::LeftButton) return;
+    const qsizetype at = ToWhole(cursorPositionAt(event->position().toPoint()));
+    const qsizetype n = Length();
+    const qsizetype start = WordMove(std::min(at + 1, n), false);
+    qsizetype end = WordMove(start, true);
+    const QString word = Slice(start, end);
+    while (end > at && word.at(end - start - 1).isSpace()) --end;
+    if (start != cursor || end != start) history_.Separate();
+    selectedAll_ = true;
+    Select(start, end);
 }
 
 void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         // The window system's selection, pasted at the cursor the press put down.
-        Select(CursorAt(), CursorAt());
         InsertText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
@@ -557,7 +806,7 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
 void EditWidget::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     const qsizetype held = QLineEdit::text().size();
-    if (!data->hasText() || isReadOnly() || (FarAnchor() < 0 && held + data->text().size() <= limits_.whole)) {
+    if (!data->hasText() || isReadOnly() || (FarAnchor() < 0 && held + data->text().size() <= text_.limits().whole)) {
         QLineEdit::dropEvent(event);
         return;
     }
@@ -570,29 +819,45 @@ void EditWidget::dropEvent(QDropEvent* event) {
 void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     if (!menu) return;
-    // The entries that reach past the window are ours. The toolkit's entries carry no names:
-    // they are known by their shortcuts, and Delete by following Paste.
+    // The entries are ours, as is whether each can be chosen: the toolkit's answer is about
+    // its window. They carry no names: they are known by their shortcuts, and Delete by
+    // following Paste.
     const auto shortcut = [](QKeySequence::StandardKey key) {
         return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
     };
-    const std::pair<QKeySequence::StandardKey, void (EditWidget::*)()> ours[] = {
-        {QKeySequence::Cut, &EditWidget::CutText},
-        {QKeySequence::Copy, &EditWidget::CopyWhole},
-        {QKeySequence::Paste, &EditWidget::PasteWhole},
-        {QKeySequence::SelectAll, &EditWidget::SelectAllText},
+    const bool selected = CursorAt() != AnchorAt();
+    const bool writable = !isReadOnly();
+    struct Entry {
+        QKeySequence::StandardKey key;
+        void (EditWidget::*handler)();
+        bool enabled;
+    };
+    const Entry ours[] = {
+        {QKeySequence::Undo, &EditWidget::Undo, UndoAvailable()},
+        {QKeySequence::Redo, &EditWidget::Redo, RedoAvailable()},
+        {QKeySequence::Cut, &EditWidget::CutText, writable && selected},
+        {QKeySequence::Copy, &EditWidget::CopyWhole, selected},
+        {QKeySequence::Paste, &EditWidget::PasteWhole, writable && !QGuiApplication::clipboard()->text().isEmpty()},
+        {QKeySequence::SelectAll, &EditWidget::SelectAllText, Length() > 0 && std::abs(CursorAt() - AnchorAt()) < Length()},
     };
     bool afterPaste = false;
     for (QAction* action : menu->actions()) {
         void (EditWidget::*method)() = nullptr;
+        bool enabled = false;
         if (afterPaste && !action->isSeparator() && !action->text().contains(QLatin1Char('\t'))) {
-            method = &EditWidget::DeleteSelected;
+            method = &EditWidget::DeleteFromMenu;
+            enabled = writable && selected && Length() > 0;
         }
         afterPaste = false;
-        for (const auto& [key, handler] : ours) {
-            if (action->text().endsWith(shortcut(key))) method = handler;
+        for (const Entry& entry : ours) {
+            if (action->text().endsWith(shortcut(entry.key))) {
+                method = entry.handler;
+                enabled = entry.enabled;
+            }
         }
         afterPaste = method == &EditWidget::PasteWhole;
         if (!method) continue;
+        action->setEnabled(enabled);
         QObject::disconnect(action, nullptr, this, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this, method] { (this->*method)(); });
     }
@@ -758,13 +1023,22 @@ private:
     }
 };
 
+void EditEvents(QAccessibleEvent* event) {
+    if (auto* edit = dynamic_cast<EditWidget*>(event->object())) {
+        edit->Report(event);
+        return;
+    }
+    Forward(event);
+}
+
 QAccessibleInterface* EditInterface(const QString&, QObject* object) {
     if (auto* edit = dynamic_cast<EditWidget*>(object)) return new EditAccessible(edit);
     return nullptr;
 }
 
 void InstallAccessible(EditWidget* edit) {
-    static const bool installed = (QAccessible::installFactory(EditInterface), true);
+    static const bool installed = (QAccessible::installFactory(EditInterface),
+                                   previousHandler = QAccessible::installUpdateHandler(EditEvents), true);
     (void)installed;
     // The toolkit may have read the line edit as its own while it was being built; that
     // reading would be kept for the widget's life.

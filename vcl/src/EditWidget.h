@@ -1,33 +1,29 @@
 #pragma once
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>
+#include <limits>
+#include <vector>
 
+#include "EditText.h"
 #include "Widgets.h"
 
 namespace vcl::detail {
 
-// An edit box for text of any length. Up to Limits::whole code units it is the toolkit's line
-// edit and nothing else. Beyond that, the toolkit holds only a window of the text around the
-// cursor, so that what it lays out and paints on a key, a blink or a scroll is bounded by the
-// window, not by the text; the rest of the text is kept here, and so is the far end of a
-// selection that reaches past the window. What spans the whole text (select all, copy, cut,
-// paste, Home, End, deleting such a selection) is done here; everything else (typing, moving
-// by character and word, the mouse, the input method, undo within the window) stays the
-// toolkit's. Positions are in UTF-16 code units, as the toolkit counts them.
+// An edit box for text of any length. Up to Limits::whole code units the toolkit's line edit
+// holds the whole text; beyond that it holds only a window of the text around the cursor, so
+// that what it lays out and paints on a key, a blink or a scroll is bounded by the window, not
+// by the text. EditText keeps the whole and says where the window lies; this class hands the
+// toolkit the window, follows what the toolkit does with it, and does here what reaches past
+// it: select all, copy, cut, paste, Home, End, moving and deleting by word, deleting a
+// selection whose far end lies outside the window, and undo, whose history is kept in
+// whole-text positions so that it reaches across all of these and across the window's moves.
+// Positions are in UTF-16 code units, as the toolkit counts them.
 class EditWidget : public QLineEdit, public ControlWidget {
 public:
-    struct Limits {
-        // The toolkit lays out all it holds on every edit, selection change and paint, at up
-        // to 6 µs a character for mixed scripts and emoji: a window of some 500 characters
-        // keeps a key and its paint within a frame, and the cursor's blink near 1 % of a core.
-        qsizetype whole = 4096;  // longest text the toolkit is given whole
-        qsizetype half = 256;    // the window reaches this far each side of the cursor
-        qsizetype margin = 128;  // closer than this to a window edge, the window moves
-        // A wide box shows more: the margin is at least a character for so many pixels.
-        int pixelsPerCharacter = 3;
-    };
+    using Limits = EditText::Limits;
 
     EditWidget();
     ~EditWidget() override;
@@ -45,8 +41,8 @@ public:
     void Select(qsizetype anchor, qsizetype cursor);
     // Replaces the range; the cursor ends after what was put in.
     void Replace(qsizetype from, qsizetype to, const QString& with);
-    bool Windowed() const noexcept { return windowed_; }
-    qsizetype WindowStart() const noexcept { return windowed_ ? start_ : 0; }
+    bool Windowed() const noexcept { return text_.Windowed(); }
+    qsizetype WindowStart() const noexcept { return text_.WindowStart(); }
     // Positions in what the toolkit holds: the window, after a direction mark if it has one.
     int Mark() const;
     QString WindowText() const;
@@ -58,51 +54,85 @@ public:
     void PasteText(QClipboard::Mode mode = QClipboard::Clipboard);
     void DeleteSelected();
     void SelectAllText();
+    void Undo();
+    void Redo();
     void CopyWhole() { CopyText(); }
     void PasteWhole() { PasteText(); }
+    void DeleteFromMenu();
     QRect CursorRectangle() const { return cursorRect(); }
+    bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
+    bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }
+    void Report(QAccessibleEvent* event);  // the toolkit's accessibility events, told whole
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the toolkit's input did to the text, taken before it.
+    enum class Input { Other, Backspace, Delete, Word };
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
+    bool WordKey(QKeyEvent* event);
+    qsizetype WordMove(qsizetype from, bool forward) const;
     void InsertText(const QString& text);  // over the selection, as typing does
-    void Gather(qsizetype growth);         // the whole text into outside_
-    void Settle(qsizetype cursor, qsizetype anchor);
+    void RecordSame(const QString& text);
+    void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo
+    void Before();  // the state the next input starts from
+    void Sync();    // the toolkit's edits, into the whole text and the history
     void Follow();  // after the toolkit handled input: move the window, or change mode
-    QChar DirectionMark(qsizetype from, qsizetype to) const;
-    int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
-    bool Shift(qsizetype cursor, qsizetype anchor);
-    void Show(QString window, QChar mark, qsizetype from, qsizetype n, qsizetype cursor, qsizetype anchor);
+    // A change to the text made outside the toolkit: [from, to) of the text before it.
+    struct Change {
+        qsizetype from = std::numeric_limits<qsizetype>::max(), to = -1;
+    };
+    void Show(qsizetype cursor, qsizetype anchor, const Change& change);
+    void Shown();
+    void Caret(bool always);
+    void Told(qsizetype at, const QString& removed, const QString& inserted);
+    bool Holds(int scroll) const;
+    void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;
-    qsizetype Snap(qsizetype at, bool forward) const;
     void ReleaseIfLarge(qsizetype before);
     static void TrimHeap();
 
-    Limits limits_;
-    bool windowed_ = false;
+    EditText text_;
+    EditHistory history_;
     bool settling_ = false;
-    bool gathered_ = false;  // outside_ holds the whole text, between Gather and Settle
     bool extends_ = false;  // the input at hand extends a selection: Shift, or a drag
-    // Windowed: the text before the window and the text after it, back to back, and where
-    // the window goes in.
-    QString outside_;
-    qsizetype start_ = 0;
+    bool selectedAll_ = false;  // the input at hand selected all, or moved the cursor by itself
+    Input input_ = Input::Other;
+    EditHistory::State before_;  // before the input at hand, in whole-text positions
+    qsizetype beforeAnchor_ = 0;
+    int beforeShown_ = 0;  // the toolkit's cursor before it, and its anchor
+    qsizetype beforeAnchorShown_ = 0;
+    // The view when last painted: its first and last positions, and where the first is drawn.
+    qsizetype viewAt_ = 0;
+    qsizetype viewEnd_ = 0;
+    int viewX_ = 0;
+    bool jumped_ = false;  // the window left the view behind, and no paint came since
     // A selection's end outside the window: before it, as a position, or after it, as a
     // distance from the text's end (neither moves while the window is edited); -1: none.
     qsizetype farBefore_ = -1;
     qsizetype farAfterFromEnd_ = -1;
-    QChar mark_;  // the direction mark in front of the window, if any
+    // What the toolkit holds: where, whether behind a mark, and of how long a text.
+    struct View {
+        qsizetype start = 0, end = 0;
+        int mark = 0;
+        bool windowed = false;
+        qsizetype length = 0;
+    };
+    View shown_;
+    qsizetype toldCursor_ = -1, toldAnchor_ = -1;  // as last told to assistive technology
 };
 
 }  // namespace vcl::detail

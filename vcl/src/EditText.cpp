@@ -1,0 +1,363 @@
+#include "EditText.h"
+
+#include <QChar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace vcl::detail {
+
+int FirstStrong(QStringView text, int& isolates) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+            case QChar::DirRLI:
+            case QChar::DirLRI:
+            case QChar::DirFSI: ++isolates; break;
+            case QChar::DirPDI:
+                if (isolates) --isolates;
+                break;
+            case QChar::DirL:
+                if (!isolates) return 0;
+                break;
+            case QChar::DirR:
+            case QChar::DirAL:
+                if (!isolates) return 1;
+                break;
+            default: break;
+        }
+    }
+    return -1;
+}
+
+QString EditText::Slice(qsizetype from, qsizetype to) const {
+    const qsizetype n = Length();
+    from = std::clamp<qsizetype>(from, 0, n);
+    to = std::clamp<qsizetype>(to, from, n);
+    const qsizetype end = WindowEnd();
+    if (from >= start_ && to <= end) return window_.mid(from - start_, to - from);
+    QString out;
+    out.reserve(to - from);
+    if (from < start_) out += QStringView(outside_).mid(from, std::min(to, start_) - from);
+    if (to > start_ && from < end) {
+        const qsizetype a = std::max(from, start_);
+        out += QStringView(window_).mid(a - start_, std::min(to, end) - a);
+    }
+    if (to > end) {
+        const qsizetype a = std::max(from, end);
+        out += QStringView(outside_).mid(a - window_.size(), to - a);
+    }
+    return out;
+}
+
+qsizetype EditText::ToWhole(qsizetype shown) const noexcept {
+    const qsizetype mark = mark_.isNull() ? 0 : 1;
+    return start_ + std::clamp<qsizetype>(shown - mark, 0, window_.size());
+}
+
+qsizetype EditText::ToShown(qsizetype whole) const noexcept {
+    const qsizetype mark = mark_.isNull() ? 0 : 1;
+    return std::clamp<qsizetype>(whole - start_, 0, window_.size()) + mark;
+}
+
+qsizetype EditText::Snap(qsizetype at, bool forward) const {
+    const qsizetype n = Length();
+    if (at <= 0) return 0;
+    if (at >= n) return n;
+    constexpr qsizetype kContext = 64;
+    const qsizetype from = std::max<qsizetype>(0, at - kContext);
+    const qsizetype to = std::min(n, at + kContext);
+    const QString piece = Slice(from, to);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(static_cast<int>(at - from));
+    if (finder.isAtBoundary()) return at;
+    const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    // The ends of the piece count as boundaries only where they are the text's own.
+    if (found > 0 && from + found < to) return from + found;
+    if (found == 0 && from == 0) return 0;
+    if (found >= 0 && from + found == n) return n;
+    // A cluster longer than the context: cut it between code points.
+    if (piece.at(at - from).isLowSurrogate() && piece.at(at - from - 1).isHighSurrogate()) return forward ? at + 1 : at - 1;
+    return at;
+}
+
+// FirstStrong over a range of the whole text, read a piece at a time: the first strong
+// character is nearly always among the first few.
+int EditText::FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const {
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype at = from; at < to; at += kPiece) {
+        if (const int found = FirstStrong(Slice(at, std::min(to, at + kPiece)), isolates); found >= 0) return found;
+    }
+    return -1;
+}
+
+// The search for the line's first strong character stops after 64 K characters, so that a
+// text of nothing but digits or blanks costs no more than any other; past that, the window's
+// own direction stands.
+int EditText::Direction() const {
+    constexpr qsizetype kSearched = 64 * 1024;
+    int isolates = 0;
+    return FirstStrongIn(0, std::min(Length(), kSearched), isolates);
+}
+
+// The toolkit gives a line the direction of its first strong character. A window gets the
+// whole line's with a mark of that direction in front where its own would differ, or a window
+// beginning in Arabic would run right to left inside a line that runs left to right.
+QChar EditText::DirectionMark(qsizetype from, qsizetype to) const {
+    const int whole = Direction();
+    int isolates = 0;
+    const int inWindow = FirstStrongIn(from, to, isolates);
+    if (whole < 0) return QChar();
+    const bool wholeRtl = whole == 1;
+    if (wholeRtl == (inWindow == 1)) return QChar();
+    return wholeRtl ? QChar(0x200F) : QChar(0x200E);
+}
+
+EditText::Placement EditText::Place(qsizetype cursor, qsizetype half) const {
+    const qsizetype n = Length();
+    if (n <= limits_.whole) return {0, n, QChar()};
+    cursor = std::clamp<qsizetype>(cursor, 0, n);
+    const qsizetype from = Snap(cursor - half, false);
+    const qsizetype to = Snap(cursor + half, true);
+    return {from, to, DirectionMark(from, to)};
+}
+
+bool EditText::NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const {
+    const qsizetype n = Length();
+    if (windowed_ != (n > limits_.whole)) return true;
+    if (!windowed_) return false;
+    const qsizetype c = cursor - start_;
+    const qsizetype w = window_.size();
+    const bool nearStart = start_ > 0 && c < margin;
+    const bool nearEnd = WindowEnd() < n && w - c < margin;
+    const bool overgrown = w > 2 * (half + margin);
+    return nearStart || nearEnd || overgrown;
+}
+
+bool EditText::MarkStale() const { return windowed_ && DirectionMark(start_, WindowEnd()) != mark_; }
+
+void EditText::Gather() {
+    if (window_.isEmpty() && start_ == 0) return;
+    // Exactly what is needed: growing by the toolkit's rule could double a text of megabytes.
+    const qsizetype need = outside_.size() + window_.size();
+    if (outside_.capacity() < need) outside_.reserve(need);
+    outside_.insert(start_, window_);
+    window_.clear();
+    start_ = 0;
+}
+
+void EditText::MoveTo(const Placement& at) {
+    const qsizetype n = Length();
+    const qsizetype s = start_;
+    const qsizetype e = WindowEnd();
+    const qsizetype from = std::clamp<qsizetype>(at.from, 0, n);
+    const qsizetype to = std::clamp<qsizetype>(at.to, from, n);
+    windowed_ = n > limits_.whole;
+    mark_ = windowed_ ? at.mark : QChar();
+    if (from == s && to == e) return;
+    const bool right = from >= s && to >= e && from <= e;
+    const bool left = from <= s && to <= e && to >= s;
+    if (!window_.isEmpty() && (right || left)) {
+        // Only the text between the old window and the new moves, next to the window.
+        QString window = Slice(from, to);
+        const qsizetype growth = right ? (from - s) - (to - e) : (e - to) - (s - from);
+        if (outside_.capacity() < outside_.size() + growth) outside_.reserve(outside_.size() + growth + (to - from));
+        if (right) {
+            outside_.replace(s, to - e, window_.constData(), from - s);  // what left the window goes before it
+        } else {
+            outside_.replace(from, s - from, window_.constData() + (to - s), e - to);  // ... or after it
+        }
+        window_ = std::move(window);
+        start_ = from;
+        return;
+    }
+    Gather();
+    window_ = outside_.mid(from, to - from);
+    outside_.remove(from, to - from);
+    if (!windowed_) outside_.squeeze();  // what was a long text's room goes
+    start_ = from;
+}
+
+void EditText::SetText(QString text) {
+    outside_.clear();
+    outside_.squeeze();
+    window_ = std::move(text);
+    start_ = 0;
+    mark_ = QChar();
+    windowed_ = false;
+}
+
+void EditText::EditWindow(qsizetype at, qsizetype removed, QStringView inserted) {
+    window_.replace(at, removed, inserted.data(), inserted.size());
+}
+
+void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
+    const qsizetype n = Length();
+    from = std::clamp<qsizetype>(from, 0, n);
+    to = std::clamp<qsizetype>(to, from, n);
+    if (from >= start_ && to <= WindowEnd() && window_.size() + with.size() - (to - from) <= 4 * limits_.whole) {
+        EditWindow(from - start_, to - from, with);
+        return;
+    }
+    Gather();
+    const qsizetype need = outside_.size() + with.size() - (to - from);
+    if (outside_.capacity() < need) outside_.reserve(need);
+    outside_.replace(from, to - from, with.data(), with.size());
+    // The whole text in the window until the next move places it.
+    window_ = std::exchange(outside_, QString());
+    start_ = 0;
+}
+
+void EditHistory::Clear() {
+    history_.clear();
+    history_.shrink_to_fit();
+    undone_ = 0;
+    separate_ = false;
+}
+
+void EditHistory::Add(const State& at, Command command) {
+    history_.resize(undone_, Command{Op::Separator, 0, {}, 0, 0});
+    if (separate_ && undone_ && history_.back().op != Op::Separator) {
+        // The toolkit has already moved its cursor past the first character it inserts.
+        const qsizetype cursor = command.op == Op::Insert ? command.pos + 1 : at.cursor;
+        history_.push_back({Op::Separator, cursor, {}, at.selStart, at.selEnd});
+    }
+    separate_ = false;
+    Command* last = history_.empty() ? nullptr : &history_.back();
+    if (last && last->op == command.op) {
+        // A run of the same command, as the toolkit would have recorded it a character at a time.
+        switch (command.op) {
+            case Op::Insert:
+                if (last->pos + last->run.size() == command.pos) {
+                    last->run += command.run;
+                    return;
+                }
+                break;
+            case Op::Remove:
+                if (command.pos + command.run.size() == last->pos) {
+                    last->run.prepend(command.run);
+                    last->pos = command.pos;
+                    return;
+                }
+                break;
+            case Op::Delete:
+                if (command.pos == last->pos) {
+                    last->run += command.run;
+                    return;
+                }
+                break;
+            default: break;
+        }
+    }
+    history_.push_back(std::move(command));
+    undone_ = history_.size();
+}
+
+void EditHistory::Insert(const State& at, qsizetype pos, const QString& text) {
+    if (!text.isEmpty()) Add(at, {Op::Insert, pos, text, -1, -1});
+}
+
+void EditHistory::Backspace(const State& at, qsizetype pos, QStringView removed) {
+    if (!removed.isEmpty()) Add(at, {Op::Remove, pos, removed.toString(), -1, -1});
+}
+
+void EditHistory::Delete(const State& at, qsizetype pos, QStringView removed) {
+    if (!removed.isEmpty()) Add(at, {Op::Delete, pos, removed.toString(), -1, -1});
+}
+
+void EditHistory::RemoveSelection(const State& at, QStringView removed) {
+    if (removed.isEmpty()) return;
+    Separate();
+    Add(at, {Op::SetSelection, at.cursor, {}, at.selStart, at.selEnd});
+    if (at.selStart <= at.cursor && at.cursor < at.selEnd) {
+        // The toolkit splits the removal at the cursor, so that undo puts the cursor back.
+        const qsizetype first = at.cursor - at.selStart + 1;
+        Add(at, {Op::DeleteSelection, at.selStart, removed.left(first).toString(), -1, 1});
+        if (first < removed.size()) Add(at, {Op::DeleteSelection, at.selStart, removed.mid(first).toString(), -1, -1});
+    } else {
+        Add(at, {Op::RemoveSelection, at.selStart, removed.toString(), -1, -1});
+    }
+}
+
+std::vector<EditHistory::Edit> EditHistory::Undo(State& after) {
+    std::vector<Edit> edits;
+    after.selStart = after.selEnd = 0;
+    while (undone_ > 0) {
+        const Command& cmd = history_[--undone_];
+        const qsizetype n = cmd.run.size();
+        switch (cmd.op) {
+            case Op::Insert:
+                edits.push_back({cmd.pos, cmd.pos + n, {}});
+                after.cursor = cmd.pos;
+                break;
+            case Op::SetSelection:
+                after = {cmd.pos, cmd.selStart, cmd.selEnd};
+                break;
+            case Op::Remove:
+            case Op::RemoveSelection:
+                edits.push_back({cmd.pos, cmd.pos, cmd.run});
+                after.cursor = cmd.pos + n;
+                break;
+            case Op::Delete:
+                edits.push_back({cmd.pos, cmd.pos, cmd.run});
+                after.cursor = cmd.pos;
+                break;
+            case Op::DeleteSelection:
+                edits.push_back({cmd.pos, cmd.pos, cmd.run});
+                after.cursor = cmd.pos + n - 1;
+                break;
+            case Op::Separator: continue;
+        }
+        // A group ends where the kind of edit changes.
+        if (undone_ > 0) {
+            const Op next = history_[undone_ - 1].op;
+            if (next != cmd.op && next < Op::RemoveSelection && (cmd.op < Op::RemoveSelection || next == Op::Separator)) break;
+        }
+    }
+    return edits;
+}
+
+std::vector<EditHistory::Edit> EditHistory::Redo(State& after) {
+    std::vector<Edit> edits;
+    after.selStart = after.selEnd = 0;
+    while (undone_ < history_.size()) {
+        const Command& cmd = history_[undone_++];
+        const qsizetype n = cmd.run.size();
+        switch (cmd.op) {
+            case Op::Insert:
+                edits.push_back({cmd.pos, cmd.pos, cmd.run});
+                after.cursor = cmd.pos + n;
+                break;
+            case Op::SetSelection:
+            case Op::Separator: after = {cmd.pos, cmd.selStart, cmd.selEnd}; break;
+            case Op::Remove:
+            case Op::Delete:
+            case Op::RemoveSelection:
+            case Op::DeleteSelection:
+                edits.push_back({cmd.pos, cmd.pos + n, {}});
+                after = {cmd.pos, cmd.selStart, cmd.selEnd};
+                break;
+        }
+        if (undone_ < history_.size()) {
+            const Op next = history_[undone_].op;
+            if (next != cmd.op && cmd.op < Op::RemoveSelection && next != Op::Separator &&
+                (next < Op::RemoveSelection || cmd.op == Op::Separator)) {
+                break;
+            }
+        }
+    }
+    return edits;
+}
+
+std::size_t EditHistory::Held() const {
+    std::size_t n = 0;
+    for (const Command& c : history_) n += static_cast<std::size_t>(c.run.size());
+    return n;
+}
+
+}  // namespace vcl::detail

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace vcl::detail {
+
+// The direction of the first strong character outside isolates, as the toolkit finds a
+// paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.
+int FirstStrong(QStringView text, int& isolates);
+
+// The text of an edit box of any length, and the window of it that the toolkit is handed.
+// Up to Limits::whole code units the window is the whole text. Beyond that, the window covers
+// some Limits::half units each side of the cursor, cut at grapheme boundaries, with a direction
+// mark in front where the window alone would run the other way than the whole line; the rest
+// of the text is kept here, the part before the window and the part after it back to back, so
+// that an edit in the window moves nothing else. Positions are in UTF-16 code units, as the
+// toolkit counts them. Nothing here knows a widget.
+class EditText {
+public:
+    struct Limits {
+        // The toolkit lays out all it holds on every edit, selection change and paint, at up
+        // to 6 µs a character for mixed scripts and emoji: a window of some 500 characters
+        // keeps a key and its paint within a frame, and the cursor's blink near 1 % of a core.
+        qsizetype whole = 4096;  // longest text the toolkit is given whole
+        qsizetype half = 256;    // the window reaches this far each side of the cursor
+        qsizetype margin = 128;  // closer than this to a window edge, the window moves
+        // A wide box shows more: the margin is at least a character for so many pixels.
+        int pixelsPerCharacter = 3;
+    };
+
+    // Where a window goes: [from, to) of the whole text, and the mark in front of it.
+    struct Placement {
+        qsizetype from = 0, to = 0;
+        QChar mark;
+    };
+
+    qsizetype Length() const noexcept { return outside_.size() + window_.size(); }
+    QString Slice(qsizetype from, qsizetype to) const;
+    QString Text() const { return Slice(0, Length()); }
+    bool Windowed() const noexcept { return windowed_; }
+    qsizetype WindowStart() const noexcept { return start_; }
+    qsizetype WindowEnd() const noexcept { return start_ + window_.size(); }
+    QChar Mark() const noexcept { return mark_; }
+    // What the toolkit holds: the mark, if any, then the window.
+    QString Shown() const { return mark_.isNull() ? window_ : mark_ + window_; }
+    // A position in what the toolkit holds, in the whole text.
+    qsizetype ToWhole(qsizetype shown) const noexcept;
+    qsizetype ToShown(qsizetype whole) const noexcept;
+
+    // A grapheme boundary at or next to the position, so that a window never splits what a
+    // person reads as one character.
+    qsizetype Snap(qsizetype at, bool forward) const;
+    // The direction of the whole line: 1 right to left, 0 left to right, -1 none found.
+    int Direction() const;
+
+    // Where the window goes for a cursor at `cursor`, with `half` and a margin as the widget
+    // finds them for its width.
+    Placement Place(qsizetype cursor, qsizetype half) const;
+    // Whether a cursor at `cursor` (in the whole text) is too near the window's edge, or the
+    // window has grown past what it may hold.
+    bool NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const;
+    // Whether the mark in front of the window is still the one Place would give it.
+    bool MarkStale() const;
+    // Moves the window; where the new one overlaps the old, only the text between moves.
+    void MoveTo(const Placement& at);
+
+    // The whole text replaced; the window is then the whole, until the next MoveTo.
+    void SetText(QString text);
+    // An edit inside the window, in window positions, as the toolkit made it.
+    void EditWindow(qsizetype at, qsizetype removed, QStringView inserted);
+    // An edit anywhere; the window is the whole text after it, until the next MoveTo.
+    void Replace(qsizetype from, qsizetype to, QStringView with);
+
+    const Limits& limits() const noexcept { return limits_; }
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+
+private:
+    void Gather();
+    int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
+    QChar DirectionMark(qsizetype from, qsizetype to) const;
+
+    Limits limits_;
+    QString outside_;      // the text before the window and the text after it
+    QString window_;       // what the toolkit holds, without the mark
+    qsizetype start_ = 0;  // where the window goes in
+    QChar mark_;
+    bool windowed_ = false;
+};
+
+// The undo history of an edit box, kept as the toolkit's line edit keeps its own, so that
+// undo and redo step back and forth by the same groups, and reach across the whole-text
+// operations and the window's moves. The toolkit records a command a character; here a
+// command holds a run of them, which undoes and redoes to the same text and cursor.
+class EditHistory {
+public:
+    enum class Op { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    // The selection at hand, as the toolkit keeps it: start == end when there is none.
+    struct State {
+        qsizetype cursor = 0, selStart = 0, selEnd = 0;
+    };
+
+    void Clear();
+    // The next command starts a new group for undo.
+    void Separate() noexcept { separate_ = true; }
+    // What the toolkit records for each kind of edit, from the state before it.
+    void Insert(const State& at, qsizetype pos, const QString& text);  // kept shared, not copied
+    void Backspace(const State& at, qsizetype pos, QStringView removed);
+    void Delete(const State& at, qsizetype pos, QStringView removed);
+    // Removing the selection [selStart, selEnd) of `at`, whose text is `removed`.
+    void RemoveSelection(const State& at, QStringView removed);
+
+    bool CanUndo() const noexcept { return undone_ > 0; }
+    bool CanRedo() const noexcept { return undone_ < history_.size(); }
+    // One edit on the text for undo or redo to apply: replace [from, to) with `with`.
+    struct Edit {
+        qsizetype from, to;
+        QString with;
+    };
+    // The edits of one undo or redo step, in order, and the state after them.
+    std::vector<Edit> Undo(State& after);
+    std::vector<Edit> Redo(State& after);
+    std::size_t Held() const;  // code units kept, for the box's memory
+
+private:
+    struct Command {
+        Op op;
+        qsizetype pos;
+        QString run;
+        qsizetype selStart, selEnd;
+    };
+    void Add(const State& at, Command command);
+
+    std::vector<Command> history_;
+    std::size_t undone_ = 0;  // commands before this one are done
+    bool separate_ = false;
+};
+
+}  // namespace vcl::detail

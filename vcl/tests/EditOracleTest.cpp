@@ -1,0 +1,521 @@
+// The toolkit's line edit as the oracle for the edit box: both get the same random input, a
+// step at a time, and must agree after every step on what a person or a program can see.
+// EDIT_ORACLE_SEEDS=<n> runs n seeds from EDIT_ORACLE_SEED (default 1), EDIT_ORACLE_STEPS=<n>
+// the steps of each; a difference prints its seed and the shortest sequence it was cut to.
+// EDIT_ORACLE_POINTER=1 adds clicks, drags and middle clicks over the text to the keys, the
+// menu, the focus and the input method; EDIT_ORACLE_SURVEY=1 goes on past a difference and
+// lists the first one of every seed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EditWidget.h"
+
+using vcl::detail::EditWidget;
+
+namespace {
+
+// What people type, in every script the box's tests use: one character at a time, or a
+// grapheme that is several code points (a family joined by zero-width joiners, a skin tone, a
+// flag, a letter with a combining mark, a character beyond the basic plane).
+const char* const kPieces[] = {
+    "a", "e", "o", " ", " ", "-", "2", "palavra", "Cafe\xCC\x81",
+    "\xD9\x85", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",                  // Arabic
+    "\xD7\xA2", "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA",          // Hebrew
+    "\xE5\x8C\x97", "\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6",  // CJK
+    "\xCC\x81",                                                        // a combining mark alone
+    "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+    "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7", "\xF0\x9D\x84\x9E",
+};
+
+enum class Kind {
+    Type,      // one key event carrying `text`
+    Word,      // a word longer than any margin, a key event a character
+    Key,       // `key` with `modifiers`
+    Click,     // `count` clicks (1 to 3) at x, Shift held if `shift`
+    Drag,      // from x to x2 with the left button held
+    Middle,    // a middle click at x: the window system's selection pasted there
+    Menu,      // a right click at x, then the context menu's entry `entry`
+    Focus,     // the focus leaves and comes back: by Tab, by Shift+Tab, or by a click
+    Compose,   // an input method's preedit, then its commit
+};
+
+struct Step {
+    Kind kind;
+    QString text;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    int x = 0, x2 = 0, count = 1, entry = 0;
+    bool shift = false;
+    Qt::FocusReason reason = Qt::TabFocusReason;
+};
+
+std::string Describe(const Step& s) {
+    std::ostringstream out;
+    const auto quoted = [](const QString& t) { return '"' + t.toStdString() + '"'; };
+    switch (s.kind) {
+        case Kind::Type: out << "type " << quoted(s.text); break;
+        case Kind::Word: out << "type the word " << quoted(s.text); break;
+        case Kind::Key: out << "key " << QKeySequence(s.key | s.modifiers).toString().toStdString(); break;
+        case Kind::Click: out << (s.shift ? "Shift+" : "") << "click x=" << s.x << " x" << s.count; break;
+        case Kind::Drag: out << "drag x=" << s.x << " to x=" << s.x2; break;
+        case Kind::Middle: out << "middle click x=" << s.x; break;
+        case Kind::Menu: out << "right click x=" << s.x << ", menu entry " << s.entry; break;
+        case Kind::Focus:
+            out << "focus away and back by "
+                << (s.reason == Qt::TabFocusReason ? "Tab" : s.reason == Qt::BacktabFocusReason ? "Shift+Tab" : "a click");
+            break;
+        case Kind::Compose: out << "compose " << quoted(s.text) << (s.shift ? " over the selection" : ""); break;
+    }
+    return out.str();
+}
+
+constexpr int kWidth = 48;  // narrow, so that small limits still keep the view inside the window
+
+struct Scenario {
+    QString text;   // the text the box starts with
+    qsizetype cursor = 0;
+    std::vector<Step> steps;
+};
+
+QString Piece(std::mt19937& random) {
+    return QString::fromUtf8(kPieces[random() % std::size(kPieces)]);
+}
+
+QString RandomText(std::mt19937& random, qsizetype length) {
+    QString text;
+    while (text.size() < length) text += Piece(random);
+    return text;
+}
+
+// The kinds a run draws from; each kind's weight is how often it comes.
+struct Mix {
+    std::vector<std::pair<Kind, int>> kinds;
+};
+
+// Everything but the pointer's clicks and drags over the text.
+const Mix kKeys{{{Kind::Type, 14}, {Kind::Word, 2}, {Kind::Key, 40}, {Kind::Menu, 5}, {Kind::Focus, 3}, {Kind::Compose, 3}}};
+
+const Mix kEverything{{{Kind::Type, 14}, {Kind::Word, 2}, {Kind::Key, 40}, {Kind::Click, 8}, {Kind::Drag, 3},
+                       {Kind::Middle, 3}, {Kind::Menu, 5}, {Kind::Focus, 3}, {Kind::Compose, 3}}};
+
+Step RandomStep(std::mt19937& random, const Mix& mix) {
+    int total = 0;
+    for (const auto& [kind, weight] : mix.kinds) total += weight;
+    int pick = static_cast<int>(random() % total);
+    Kind kind = mix.kinds.front().first;
+    for (const auto& [k, weight] : mix.kinds) {
+        if (pick < weight) {
+            kind = k;
+            break;
+        }
+        pick -= weight;
+    }
+    Step s;
+    s.kind = kind;
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    s.x = static_cast<int>(random() % kWidth);
+    s.x2 = static_cast<int>(random() % kWidth);
+    switch (kind) {
+        case Kind::Type: s.text = Piece(random); break;
+        case Kind::Word: {
+            const int n = 20 + static_cast<int>(random() % 30);
+            for (int i = 0; i < n; ++i) s.text += QChar(u'a' + static_cast<char16_t>(random() % 26));
+            break;
+        }
+        case Kind::Key: {
+            static const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
+                                            Qt::Key_Backspace, Qt::Key_Delete};
+            static const Qt::Key letters[] = {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y};
+            if (chance(75)) {
+                s.key = moves[random() % std::size(moves)];
+                if (chance(45)) s.modifiers |= Qt::ShiftModifier;
+                if (chance(35)) s.modifiers |= Qt::ControlModifier;
+            } else {
+                s.key = letters[random() % std::size(letters)];
+                s.modifiers = Qt::ControlModifier;
+                if (s.key == Qt::Key_Z && chance(40)) s.modifiers |= Qt::ShiftModifier;
+            }
+            break;
+        }
+        case Kind::Click:
+            s.count = 1 + static_cast<int>(random() % 3);
+            s.shift = s.count == 1 && chance(30);
+            break;
+        case Kind::Menu: s.entry = static_cast<int>(random() % 12); break;
+        case Kind::Focus: {
+            static const Qt::FocusReason reasons[] = {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::MouseFocusReason};
+            s.reason = reasons[random() % std::size(reasons)];
+            if (&mix == &kKeys && s.reason == Qt::MouseFocusReason) s.reason = Qt::TabFocusReason;
+            break;
+        }
+        case Kind::Compose:
+            s.text = Piece(random);
+            s.shift = chance(30);
+            break;
+        default: break;
+    }
+    return s;
+}
+
+Scenario RandomScenario(std::uint32_t seed, int steps, qsizetype longest, const Mix& mix) {
+    std::mt19937 random(seed);
+    Scenario sc;
+    const qsizetype lengths[] = {0, 10, 60, 64, 70, longest / 2, longest};
+    sc.text = RandomText(random, lengths[random() % std::size(lengths)]);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sc.text);
+    finder.setPosition(static_cast<int>(random() % (sc.text.size() + 1)));
+    sc.cursor = finder.isAtBoundary() ? finder.position() : finder.toNextBoundary();
+    if (sc.cursor < 0) sc.cursor = sc.text.size();
+    for (int i = 0; i < steps; ++i) sc.steps.push_back(RandomStep(random, mix));
+    return sc;
+}
+
+// The reference: the toolkit's line edit, holding the whole text, with what the box shows of
+// itself reachable.
+class Reference : public QLineEdit {
+public:
+    using QLineEdit::cursorRect;
+};
+
+void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, int x, Qt::KeyboardModifiers modifiers = {}) {
+    const QPointF at(x, w->height() / 2.0);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+// The entries of a context menu, as a person reads them: caption and whether it can be chosen.
+std::vector<std::pair<QString, bool>> Entries(QMenu* menu) {
+    std::vector<std::pair<QString, bool>> out;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator()) out.emplace_back(a->text(), a->isEnabled());
+    }
+    return out;
+}
+
+void Apply(QLineEdit* w, const Step& s, std::vector<std::pair<QString, bool>>* menuSeen) {
+    switch (s.kind) {
+        case Kind::Type: Key(w, Qt::Key_unknown, {}, s.text); break;
+        case Kind::Word:
+            for (QChar c : s.text) Key(w, Qt::Key_unknown, {}, QString(c));
+            break;
+        case Kind::Key: {
+            // As a keyboard sends them: Ctrl+A carries its control character, a letter its own.
+            QString text;
+            if (s.modifiers & Qt::ControlModifier) {
+                if (s.key >= Qt::Key_A && s.key <= Qt::Key_Z) text = QChar(s.key - Qt::Key_A + 1);
+            } else if (s.key == Qt::Key_Backspace) {
+                text = QChar(8);
+            } else if (s.key == Qt::Key_Delete) {
+                text = QChar(0x7F);
+            }
+            Key(w, s.key, s.modifiers, text);
+            break;
+        }
+        case Kind::Click: {
+            const Qt::KeyboardModifiers m = s.shift ? Qt::ShiftModifier : Qt::NoModifier;
+            Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, s.x, m);
+            Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, s.x, m);
+            if (s.count >= 2) {
+                Mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton, s.x);
+                Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, s.x);
+            }
+            if (s.count >= 3) {
+                Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, s.x);
+                Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, s.x);
+            }
+            break;
+        }
+        case Kind::Drag:
+            Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, s.x);
+            for (int x = s.x; x != s.x2; x += s.x2 > s.x ? 1 : -1) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(x, w->height() / 2.0), w->mapToGlobal(QPointF(x, w->height() / 2.0)),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w, &move);
+            }
+            Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, s.x2);
+            break;
+        case Kind::Middle:
+            Mouse(w, QEvent::MouseButtonPress, Qt::MiddleButton, s.x);
+            Mouse(w, QEvent::MouseButtonRelease, Qt::MiddleButton, s.x);
+            break;
+        case Kind::Menu: {
+            Mouse(w, QEvent::MouseButtonPress, Qt::RightButton, s.x);
+            Mouse(w, QEvent::MouseButtonRelease, Qt::RightButton, s.x);
+            const QPoint at(s.x, w->height() / 2);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+            QApplication::sendEvent(w, &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) break;
+            *menuSeen = Entries(menu);
+            std::vector<QAction*> enabled;
+            for (QAction* a : menu->actions()) {
+                if (!a->isSeparator() && a->isEnabled()) enabled.push_back(a);
+            }
+            if (!enabled.empty() && s.entry < static_cast<int>(enabled.size()) + 2) {
+                enabled[s.entry % enabled.size()]->trigger();
+            }
+            menu->close();
+            delete menu;
+            break;
+        }
+        case Kind::Focus: {
+            QFocusEvent out(QEvent::FocusOut, s.reason);
+            QApplication::sendEvent(w, &out);
+            QFocusEvent in(QEvent::FocusIn, s.reason);
+            QApplication::sendEvent(w, &in);
+            if (s.reason == Qt::MouseFocusReason) {
+                Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, s.x);
+                Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, s.x);
+            }
+            break;
+        }
+        case Kind::Compose: {
+            if (!s.shift) Key(w, Qt::Key_Left, {});  // over the selection only when asked
+            QInputMethodEvent preedit(s.text.left(1), {});
+            QApplication::sendEvent(w, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(s.text);
+            QApplication::sendEvent(w, &commit);
+            break;
+        }
+    }
+}
+
+// What each shows of itself.
+struct Seen {
+    QString text, selected, clipboard, primary;
+    qsizetype cursor = 0, anchor = 0;
+    bool undo = false, redo = false, rightToLeft = false, windowed = false, bidi = false;
+    int cursorX = 0, width = 0;
+};
+
+Seen Look(Reference& r) {
+    Seen s;
+    r.grab();  // a paint settles the view's scroll
+    s.text = r.text();
+    s.cursor = r.cursorPosition();
+    s.anchor = s.cursor;
+    if (r.hasSelectedText()) s.anchor = s.cursor == r.selectionStart() ? r.selectionEnd() : r.selectionStart();
+    s.selected = r.selectedText();
+    s.undo = r.isUndoAvailable();
+    s.redo = r.isRedoAvailable();
+    s.rightToLeft = r.text().isRightToLeft();
+    for (QChar c : s.text) s.bidi = s.bidi || c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    s.cursorX = r.cursorRect().x();
+    s.width = r.width();
+    return s;
+}
+
+Seen Look(EditWidget& e) {
+    Seen s;
+    e.grab();
+    s.text = e.Text();
+    s.cursor = e.CursorAt();
+    s.anchor = e.AnchorAt();
+    s.selected = e.Slice(std::min(s.cursor, s.anchor), std::max(s.cursor, s.anchor));
+    s.undo = e.UndoAvailable();
+    s.redo = e.RedoAvailable();
+    s.rightToLeft = e.QLineEdit::text().isRightToLeft();  // as the toolkit lays out what it holds
+    s.cursorX = e.CursorRectangle().x();
+    s.width = e.width();
+    s.windowed = e.Windowed();
+    return s;
+}
+
+void Clipboards(Seen& s) {
+    QClipboard* c = QApplication::clipboard();
+    s.clipboard = c->text();
+    if (c->supportsSelection()) s.primary = c->text(QClipboard::Selection);
+}
+
+std::string Differences(const Seen& box, const Seen& line) {
+    std::ostringstream out;
+    const auto text = [&](const char* what, const QString& b, const QString& l) {
+        if (b != l) out << what << ": the box's " << b.size() << " units \"" << b.left(40).toStdString() << "\", the line edit's "
+                        << l.size() << " \"" << l.left(40).toStdString() << "\"; ";
+    };
+    const auto number = [&](const char* what, long long b, long long l) {
+        if (b != l) out << what << ": the box " << b << ", the line edit " << l << "; ";
+    };
+    text("text", box.text, line.text);
+    number("cursor", box.cursor, line.cursor);
+    number("anchor", box.anchor, line.anchor);
+    text("selected", box.selected, line.selected);
+    text("clipboard", box.clipboard, line.clipboard);
+    text("primary selection", box.primary, line.primary);
+    number("undo available", box.undo, line.undo);
+    number("redo available", box.redo, line.redo);
+    number("right to left", box.rightToLeft, line.rightToLeft);
+    // Where the cursor is drawn. Expected differences, not mended:
+    // - a window starts at another fraction of a pixel than the whole line, and each move of
+    //   it rounds once more: where the box holds a window, up to 2 pixels off;
+    // - in a line with right-to-left text, the window's runs are ordered within the window
+    //   alone, so the view may rest elsewhere than the line edit's: there only the cursor's
+    //   being in view is compared;
+    // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
+    //   past the text's new end it aligns that end to the right, the cursor far to the left);
+    //   the box keeps it in view.
+    const bool lost = line.cursorX < -3 || line.cursorX > line.width;
+    if (!lost && (box.cursorX < -3 || box.cursorX > box.width)) number("cursor in view", 0, 1);
+    if (std::abs(box.cursorX - line.cursorX) > 2 && !line.bidi && !lost) {
+        number("cursor x", box.cursorX, line.cursorX);
+    }
+    return out.str();
+}
+
+struct Limits {
+    EditWidget::Limits limits;
+    int width;
+};
+
+// The small limits: a whole of 64 units and, in a box this narrow, a window of 32 each side
+// of the cursor with a margin of 16, so that a text of a few hundred crosses many moves.
+const Limits kSmall{{64, 16, 8, 3}, kWidth};
+
+// Runs the steps on a fresh pair; returns the first step after which they differ (and how),
+// or -1.
+int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits, std::string* why) {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("colado"));
+    if (clipboard->supportsSelection()) clipboard->setText(QStringLiteral("primeiro"), QClipboard::Selection);
+    Reference line;
+    EditWidget box;
+    line.setMaxLength(std::numeric_limits<int>::max());
+    for (QLineEdit* e : {static_cast<QLineEdit*>(&line), static_cast<QLineEdit*>(&box)}) e->resize(limits.width, 24);
+    box.SetLimits(limits.limits);
+    line.setText(sc.text);
+    box.SetText(sc.text);
+    line.setCursorPosition(static_cast<int>(sc.cursor));
+    box.Select(sc.cursor, sc.cursor);
+    // A person sees both before the first step: a paint places each view.
+    line.grab();
+    box.grab();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Seen before;
+        Clipboards(before);
+        before.text = line.text();
+        std::vector<std::pair<QString, bool>> lineMenu, boxMenu;
+        // Expected: where the line runs right to left, the box's window may stand at another
+        // place in the view than the whole line (its runs of the other direction are ordered
+        // within the window alone), so a pointer lands elsewhere and the view may rest
+        // elsewhere. Pointer steps are left out there, and the view is not compared.
+        const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
+                             (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
+        if (pointer && line.text().isRightToLeft()) continue;
+        Apply(&line, steps[i], &lineMenu);
+        Seen l = Look(line);
+        Clipboards(l);
+        // Expected: the line edit's redo of an insertion that followed another puts its cursor
+        // one past the text's end (it records the cursor after its first character); the box
+        // keeps its cursor at the end. What follows differs, so the run stops there.
+        // Likewise its redo of a deletion that was split at the cursor leaves a selection that
+        // starts before the text.
+        if (l.cursor > l.text.size() || l.anchor < 0) return -1;
+        clipboard->setText(before.clipboard);
+        if (clipboard->supportsSelection()) clipboard->setText(before.primary, QClipboard::Selection);
+        Apply(&box, steps[i], &boxMenu);
+        Seen b = Look(box);
+        Clipboards(b);
+        std::string d = Differences(b, l);
+        if (lineMenu != boxMenu) d += "the context menus differ; ";
+        if (!d.empty()) {
+            *why = d;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The shortest sequence found that still differs: whole stretches are dropped, then single
+// steps, as long as a difference remains.
+std::vector<Step> Shrink(const Scenario& sc, std::vector<Step> steps, const Limits& limits, std::string* why) {
+    std::string w;
+    int failed = Run(sc, steps, limits, &w);
+    if (failed < 0) return steps;
+    steps.resize(failed + 1);
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        for (std::size_t at = 0; at + chunk <= steps.size();) {
+            std::vector<Step> trial = steps;
+            trial.erase(trial.begin() + static_cast<std::ptrdiff_t>(at), trial.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+            std::string tw;
+            const int f = trial.empty() ? -1 : Run(sc, trial, limits, &tw);
+            if (f >= 0) {
+                trial.resize(f + 1);
+                steps = trial;
+                w = tw;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    *why = w;
+    return steps;
+}
+
+int FromEnvironment(const char* name, int otherwise) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : otherwise;
+}
+
+void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, const Limits& limits, const Mix& mix) {
+    firstSeed = static_cast<std::uint32_t>(FromEnvironment("EDIT_ORACLE_SEED", static_cast<int>(firstSeed)));
+    seeds = FromEnvironment("EDIT_ORACLE_SEEDS", seeds);
+    steps = FromEnvironment("EDIT_ORACLE_STEPS", steps);
+    for (int i = 0; i < seeds; ++i) {
+        const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
+        const Scenario sc = RandomScenario(seed, steps, longest, mix);
+        std::string why;
+        if (Run(sc, sc.steps, limits, &why) < 0) continue;
+        if (std::getenv("EDIT_ORACLE_SURVEY")) {
+            ADD_FAILURE() << "seed " << seed << ": " << why;
+            continue;
+        }
+        const std::vector<Step> shortest = Shrink(sc, sc.steps, limits, &why);
+        std::ostringstream out;
+        out << "seed " << seed << " (EDIT_ORACLE_SEED=" << seed << " EDIT_ORACLE_SEEDS=1): from a text of " << sc.text.size()
+            << " units \"" << sc.text.left(60).toStdString() << (sc.text.size() > 60 ? "..." : "") << "\", cursor at "
+            << sc.cursor << ", after\n";
+        for (const Step& s : shortest) out << "  " << Describe(s) << "\n";
+        out << "the box and the line edit differ: " << why;
+        ADD_FAILURE() << out.str();
+        return;
+    }
+}
+
+}  // namespace
+
+const Mix& FromMix() { return std::getenv("EDIT_ORACLE_POINTER") ? kEverything : kKeys; }
+
+TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
+    Check(1, 40, 100, 400, kSmall, FromMix());
+}
+
+// The real limits, on texts a few times the longest the toolkit is given whole.
+TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
+    Check(1001, 3, 60, 12000, Limits{{}, 300}, FromMix());
+}
