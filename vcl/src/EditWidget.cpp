@@ -143,14 +143,16 @@ void EditWidget::Sync() {
         return;
     }
     // The edit is at the cursor: where the same character repeats, the common part ends there.
-    const qsizetype cap = std::min<qsizetype>(
-        {std::max<qsizetype>(beforeShown_, beforeAnchorShown_), cursorPosition(), held.size(), shown.size()});
+    // A selection replaced goes from its start, also where what replaces it begins the same.
+    const qsizetype first = input_ == Input::Word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
+                                                  : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype cap = std::min<qsizetype>({first, cursorPosition(), held.size(), shown.size()});
     qsizetype p = 0;
     while (p < cap && held[p] == shown[p]) ++p;
     // ... and the part after it begins past the cursor, and past what was selected.
     qsizetype q = 0;
     // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
-    const qsizetype past = input_ == Input::Word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype past = input_ == Input::Word || input_ == Input::WordToAnchor ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
     const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
     const int mark = Mark();
@@ -165,7 +167,11 @@ void EditWidget::Sync() {
     const EditHistory::State& at = before_;
     const bool selected = at.selEnd > at.selStart;
     if (!removed.isEmpty()) {
-        if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
+        if (input_ == Input::WordToAnchor) {
+            // The cursor went to the anchor first, which ends a group where it moved.
+            if (at.cursor != from) history_.Separate();
+            history_.Delete({from, 0, 0}, from, removed);
+        } else if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
             history_.RemoveSelection(at, removed);
         } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
             history_.Backspace(at, from, removed);
@@ -409,7 +415,12 @@ void EditWidget::PasteText(QClipboard::Mode mode) {
     if (pasted > text_.limits().whole) TrimHeap();
 }
 
-void EditWidget::SelectAllText() { Select(0, Length()); }
+// The toolkit's select all puts the cursor at the start and moves it to the end, which ends
+// an undo group (an undo and a deletion after it are then undone apart).
+void EditWidget::SelectAllText() {
+    if (Length() > 0) history_.Separate();
+    Select(0, Length());
+}
 
 void EditWidget::Undo() {
     if (isReadOnly() || !history_.CanUndo()) return;
@@ -661,6 +672,14 @@ bool EditWidget::event(QEvent* event) {
                 (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
                 input_ = Input::Word;
             }
+            // By the bare key with Ctrl and more, where the word back ends at the anchor (at the
+            // text's start, or a selection's start a word back) nothing is left selected, and
+            // the toolkit deletes the character after the cursor, as Delete does.
+            // (A window's word keys are the box's own, which find this themselves.)
+            if (input_ == Input::Word && !Windowed() && key->key() == Qt::Key_Backspace &&
+                key != QKeySequence::DeleteStartOfWord && WordMove(CursorAt(), false) == AnchorAt()) {
+                input_ = Input::WordToAnchor;
+            }
             input = true;
             break;
         }
@@ -717,6 +736,7 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
         selectedAll_ = true;
         event->accept();
     } else {
+        if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
         if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
             RecordSame(typed);
@@ -748,9 +768,9 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     const qsizetype anchor = AnchorAt();
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    if (!Windowed() || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)) {
-        return;
-    }
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) return;
+    if (cursor == anchor && Length() > 0) history_.Separate();  // the toolkit's select all
+    if (!Windowed()) return;
     // The toolkit selects all it holds, where nothing was selected; here that is the whole.
     selectedAll_ = true;
     if (cursor == anchor) {
@@ -766,7 +786,9 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     // A press without Shift selects only as the third of a triple click (with any button but
     // the right one, as the toolkit counts it): all of the text.
-    if (Windowed() && event->button() != Qt::RightButton && !shift && hasSelectedText()) {
+    const bool all = event->button() != Qt::RightButton && !shift && hasSelectedText();
+    if (all) history_.Separate();
+    if (Windowed() && all) {
         selectedAll_ = true;
         SelectAllText();
     }

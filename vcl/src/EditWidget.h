@@ -78,7 +78,7 @@ protected:
 
 private:
     // What the toolkit's input did to the text, taken before it.
-    enum class Input { Other, Backspace, Delete, Word };
+    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
