@@ -360,13 +360,14 @@ void EditWidget::InsertText(const QString& text) {
 
 // A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
 // records the removal and the insertion.
-void EditWidget::RecordSame(const QString& text) {
+bool EditWidget::RecordSame(const QString& text) {
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
     const qsizetype from = std::min(cursor, anchor);
-    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return;
+    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return false;
     history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
     history_.Insert({from, 0, 0}, from, text);
+    return true;
 }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
@@ -739,7 +740,8 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
         if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
         if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
-            RecordSame(typed);
+            // The cursor then moves with the text unchanged: that is no move of its own.
+            if (RecordSame(typed)) selectedAll_ = true;
         }
         QLineEdit::keyPressEvent(event);
     }

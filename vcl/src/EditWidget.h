@@ -85,7 +85,7 @@ private:
     bool WordKey(QKeyEvent* event);
     qsizetype WordMove(qsizetype from, bool forward) const;
     void InsertText(const QString& text);  // over the selection, as typing does
-    void RecordSame(const QString& text);
+    bool RecordSame(const QString& text);
     void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo
     void Before();  // the state the next input starts from
     void Sync();    // the toolkit's edits, into the whole text and the history

@@ -535,8 +535,9 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 }
 
 // Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
-// selection replaced by text that begins as it did, and a word deleted back to the anchor.
+// selection replaced by text that begins as it did or by the same text, and a word deleted
+// back to the anchor.
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
-    for (const std::uint32_t seed : {177u, 184u, 219u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u}) Check(seed, 1, 100, 400, kSmall, kKeys);
 }
