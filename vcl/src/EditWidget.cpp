@@ -143,16 +143,18 @@ void EditWidget::Sync() {
         return;
     }
     // The edit is at the cursor: where the same character repeats, the common part ends there.
-    // A selection replaced goes from its start, also where what replaces it begins the same.
-    const qsizetype first = input_ == Input::Word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
-                                                  : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
+    // A selection replaced goes from its start, also where what replaces it begins the same;
+    // a word deleted, from where the toolkit took the cursor.
+    const bool word = input_ == Input::Word || input_ == Input::WordToAnchor;
+    const qsizetype first = word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
+                                 : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
     const qsizetype cap = std::min<qsizetype>({first, cursorPosition(), held.size(), shown.size()});
     qsizetype p = 0;
     while (p < cap && held[p] == shown[p]) ++p;
     // ... and the part after it begins past the cursor, and past what was selected.
     qsizetype q = 0;
     // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
-    const qsizetype past = input_ == Input::Word || input_ == Input::WordToAnchor ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype past = word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
     const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
     const int mark = Mark();
@@ -494,15 +496,15 @@ bool EditWidget::WordKey(QKeyEvent* event) {
     }
     if (isReadOnly()) return true;
     // As the toolkit does: the cursor goes a word, extending the selection, and what is then
-    // selected goes, if anything is; by the bare key with Ctrl and more, the character after
-    // the cursor goes where nothing is.
+    // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
+    // the character after the cursor goes where nothing is.
     const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
     const qsizetype to = WordMove(cursor, deleteOn);
     if (to != cursor) history_.Separate();
     Select(anchor, to);
     if (CursorAt() != AnchorAt()) {
         DeleteSelected();
-    } else if (bare) {
+    } else if (bare || deleteOn) {
         input_ = Input::Delete;
         QLineEdit::del();
         Follow();
@@ -673,13 +675,15 @@ bool EditWidget::event(QEvent* event) {
                 (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
                 input_ = Input::Word;
             }
-            // By the bare key with Ctrl and more, where the word back ends at the anchor (at the
-            // text's start, or a selection's start a word back) nothing is left selected, and
-            // the toolkit deletes the character after the cursor, as Delete does.
-            // (A window's word keys are the box's own, which find this themselves.)
-            if (input_ == Input::Word && !Windowed() && key->key() == Qt::Key_Backspace &&
-                key != QKeySequence::DeleteStartOfWord && WordMove(CursorAt(), false) == AnchorAt()) {
-                input_ = Input::WordToAnchor;
+            // By the bare Backspace with Ctrl and more, or by Ctrl+Delete, where the word ends
+            // at the anchor (the text's start, or a selection's other end a word away) nothing
+            // is left selected, and the toolkit deletes the character after the cursor, as
+            // Delete does. (A window's word keys are the box's own, which find this themselves.)
+            if (input_ == Input::Word && !Windowed()) {
+                const bool back = key->key() == Qt::Key_Backspace && key != QKeySequence::DeleteStartOfWord;
+                if ((back || key == QKeySequence::DeleteEndOfWord) && WordMove(CursorAt(), !back) == AnchorAt()) {
+                    input_ = Input::WordToAnchor;
+                }
             }
             input = true;
             break;
@@ -739,7 +743,12 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
     } else {
         if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+        // What the toolkit takes as typed: a printable character, a format character (a
+        // joiner), or a character beyond the basic plane (an emoji), as a pair.
+        const bool text = !typed.isEmpty() &&
+                          (typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
+                           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate()));
+        if (text && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
             // The cursor then moves with the text unchanged: that is no move of its own.
             if (RecordSame(typed)) selectedAll_ = true;
         }

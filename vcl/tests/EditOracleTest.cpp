@@ -540,4 +540,8 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
     for (const std::uint32_t seed : {177u, 184u, 219u, 260u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    // With the pointer's steps: an emoji typed over the same emoji, and Ctrl+Delete back to the
+    // anchor (in its first 40 steps; a drag in bidi text, still open, follows).
+    Check(275, 1, 100, 400, kSmall, kEverything);
+    Check(185, 1, 40, 400, kSmall, kEverything);
 }
