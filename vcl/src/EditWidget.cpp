@@ -825,7 +825,10 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        // The window system's selection, pasted at the cursor the press put down.
+        // The window system's selection, pasted at the cursor the press put down, after the
+        // selection there is dropped (a press that ends a triple click selects all first).
+        const qsizetype cursor = CursorAt();
+        if (AnchorAt() != cursor) Select(cursor, cursor);
         InsertText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
