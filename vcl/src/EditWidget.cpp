@@ -143,14 +143,18 @@ void EditWidget::Sync() {
         return;
     }
     // The edit is at the cursor: where the same character repeats, the common part ends there.
-    const qsizetype cap = std::min<qsizetype>(
-        {std::max<qsizetype>(beforeShown_, beforeAnchorShown_), cursorPosition(), held.size(), shown.size()});
+    // A selection replaced goes from its start, also where what replaces it begins the same;
+    // a word deleted, from where the toolkit took the cursor.
+    const bool word = input_ == Input::Word || input_ == Input::WordToAnchor;
+    const qsizetype first = word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
+                                 : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype cap = std::min<qsizetype>({first, cursorPosition(), held.size(), shown.size()});
     qsizetype p = 0;
     while (p < cap && held[p] == shown[p]) ++p;
     // ... and the part after it begins past the cursor, and past what was selected.
     qsizetype q = 0;
     // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
-    const qsizetype past = input_ == Input::Word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
+    const qsizetype past = word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
     const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
     const int mark = Mark();
@@ -165,7 +169,11 @@ void EditWidget::Sync() {
     const EditHistory::State& at = before_;
     const bool selected = at.selEnd > at.selStart;
     if (!removed.isEmpty()) {
-        if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
+        if (input_ == Input::WordToAnchor) {
+            // The cursor went to the anchor first, which ends a group where it moved.
+            if (at.cursor != from) history_.Separate();
+            history_.Delete({from, 0, 0}, from, removed);
+        } else if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
             history_.RemoveSelection(at, removed);
         } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
             history_.Backspace(at, from, removed);
@@ -354,13 +362,14 @@ void EditWidget::InsertText(const QString& text) {
 
 // A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
 // records the removal and the insertion.
-void EditWidget::RecordSame(const QString& text) {
+bool EditWidget::RecordSame(const QString& text) {
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
     const qsizetype from = std::min(cursor, anchor);
-    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return;
+    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return false;
     history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
     history_.Insert({from, 0, 0}, from, text);
+    return true;
 }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
@@ -409,7 +418,12 @@ void EditWidget::PasteText(QClipboard::Mode mode) {
     if (pasted > text_.limits().whole) TrimHeap();
 }
 
-void EditWidget::SelectAllText() { Select(0, Length()); }
+// The toolkit's select all puts the cursor at the start and moves it to the end, which ends
+// an undo group (an undo and a deletion after it are then undone apart).
+void EditWidget::SelectAllText() {
+    if (Length() > 0) history_.Separate();
+    Select(0, Length());
+}
 
 void EditWidget::Undo() {
     if (isReadOnly() || !history_.CanUndo()) return;
@@ -482,15 +496,15 @@ bool EditWidget::WordKey(QKeyEvent* event) {
     }
     if (isReadOnly()) return true;
     // As the toolkit does: the cursor goes a word, extending the selection, and what is then
-    // selected goes, if anything is; by the bare key with Ctrl and more, the character after
-    // the cursor goes where nothing is.
+    // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
+    // the character after the cursor goes where nothing is.
     const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
     const qsizetype to = WordMove(cursor, deleteOn);
     if (to != cursor) history_.Separate();
     Select(anchor, to);
     if (CursorAt() != AnchorAt()) {
         DeleteSelected();
-    } else if (bare) {
+    } else if (bare || deleteOn) {
         input_ = Input::Delete;
         QLineEdit::del();
         Follow();
@@ -661,6 +675,16 @@ bool EditWidget::event(QEvent* event) {
                 (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
                 input_ = Input::Word;
             }
+            // By the bare Backspace with Ctrl and more, or by Ctrl+Delete, where the word ends
+            // at the anchor (the text's start, or a selection's other end a word away) nothing
+            // is left selected, and the toolkit deletes the character after the cursor, as
+            // Delete does. (A window's word keys are the box's own, which find this themselves.)
+            if (input_ == Input::Word && !Windowed()) {
+                const bool back = key->key() == Qt::Key_Backspace && key != QKeySequence::DeleteStartOfWord;
+                if ((back || key == QKeySequence::DeleteEndOfWord) && WordMove(CursorAt(), !back) == AnchorAt()) {
+                    input_ = Input::WordToAnchor;
+                }
+            }
             input = true;
             break;
         }
@@ -717,9 +741,16 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
         selectedAll_ = true;
         event->accept();
     } else {
+        if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
-            RecordSame(typed);
+        // What the toolkit takes as typed: a printable character, a format character (a
+        // joiner), or a character beyond the basic plane (an emoji), as a pair.
+        const bool text = !typed.isEmpty() &&
+                          (typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
+                           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate()));
+        if (text && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+            // The cursor then moves with the text unchanged: that is no move of its own.
+            if (RecordSame(typed)) selectedAll_ = true;
         }
         QLineEdit::keyPressEvent(event);
     }
@@ -748,9 +779,9 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     const qsizetype anchor = AnchorAt();
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    if (!Windowed() || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)) {
-        return;
-    }
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) return;
+    if (cursor == anchor && Length() > 0) history_.Separate();  // the toolkit's select all
+    if (!Windowed()) return;
     // The toolkit selects all it holds, where nothing was selected; here that is the whole.
     selectedAll_ = true;
     if (cursor == anchor) {
@@ -766,7 +797,9 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     // A press without Shift selects only as the third of a triple click (with any button but
     // the right one, as the toolkit counts it): all of the text.
-    if (Windowed() && event->button() != Qt::RightButton && !shift && hasSelectedText()) {
+    const bool all = event->button() != Qt::RightButton && !shift && hasSelectedText();
+    if (all) history_.Separate();
+    if (Windowed() && all) {
         selectedAll_ = true;
         SelectAllText();
     }
@@ -792,7 +825,10 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        // The window system's selection, pasted at the cursor the press put down.
+        // The window system's selection, pasted at the cursor the press put down, after the
+        // selection there is dropped (a press that ends a triple click selects all first).
+        const qsizetype cursor = CursorAt();
+        if (AnchorAt() != cursor) Select(cursor, cursor);
         InsertText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;

@@ -78,14 +78,14 @@ protected:
 
 private:
     // What the toolkit's input did to the text, taken before it.
-    enum class Input { Other, Backspace, Delete, Word };
+    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
     bool WordKey(QKeyEvent* event);
     qsizetype WordMove(qsizetype from, bool forward) const;
     void InsertText(const QString& text);  // over the selection, as typing does
-    void RecordSame(const QString& text);
+    bool RecordSame(const QString& text);
     void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo
     void Before();  // the state the next input starts from
     void Sync();    // the toolkit's edits, into the whole text and the history

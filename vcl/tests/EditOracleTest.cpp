@@ -4,7 +4,8 @@
 // the steps of each; a difference prints its seed and the shortest sequence it was cut to.
 // EDIT_ORACLE_POINTER=1 adds clicks, drags and middle clicks over the text to the keys, the
 // menu, the focus and the input method; EDIT_ORACLE_SURVEY=1 goes on past a difference and
-// lists the first one of every seed.
+// lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
+// the text's length, cursor, anchor, undo and redo of both after each step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -387,6 +388,8 @@ std::string Differences(const Seen& box, const Seen& line) {
     return out.str();
 }
 
+bool gTrace = false;
+
 struct Limits {
     EditWidget::Limits limits;
     int width;
@@ -441,6 +444,11 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         Seen b = Look(box);
         Clipboards(b);
         std::string d = Differences(b, l);
+        if (gTrace) {
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
+                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
+                         int(b.anchor), b.undo, b.redo);
+        }
         if (lineMenu != boxMenu) d += "the context menus differ; ";
         if (!d.empty()) {
             *why = d;
@@ -496,6 +504,12 @@ void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, con
             continue;
         }
         const std::vector<Step> shortest = Shrink(sc, sc.steps, limits, &why);
+        if (std::getenv("EDIT_ORACLE_TRACE")) {
+            gTrace = true;
+            std::string w;
+            Run(sc, shortest, limits, &w);
+            gTrace = false;
+        }
         std::ostringstream out;
         out << "seed " << seed << " (EDIT_ORACLE_SEED=" << seed << " EDIT_ORACLE_SEEDS=1): from a text of " << sc.text.size()
             << " units \"" << sc.text.left(60).toStdString() << (sc.text.size() > 60 ? "..." : "") << "\", cursor at "
@@ -518,4 +532,16 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
 // The real limits, on texts a few times the longest the toolkit is given whole.
 TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
     Check(1001, 3, 60, 12000, Limits{{}, 300}, FromMix());
+}
+
+// Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
+// selection replaced by text that begins as it did or by the same text, and a word deleted
+// back to the anchor.
+TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
+    if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    // With the pointer's steps: an emoji typed over the same emoji, and Ctrl+Delete back to the
+    // anchor (in its first 40 steps; a drag in bidi text, still open, follows).
+    Check(275, 1, 100, 400, kSmall, kEverything);
+    Check(185, 1, 40, 400, kSmall, kEverything);
 }

@@ -393,3 +393,34 @@ TEST_F(EditBox, ContextMenuAndInputMethodWorkOnTheWholeText) {
         EXPECT_EQ(QApplication::clipboard()->text(), copied) << c.what;
     }
 }
+
+// An input method that moves the cursor while it composes (to the window's edge here) keeps
+// its composition: the window waits for the commit, then moves, and the commit lands where a
+// line edit holding the whole text puts it.
+TEST_F(EditBox, AWindowMoveWaitsForTheInputMethodsCommit) {
+    const QString text = Repeated(800);
+    QLineEdit reference;
+    EditWidget edit;
+    Prepare(reference, edit, text, 400, 400);
+    const QString preedit = QString::fromUtf8("\xE5\x8C\x97");
+    const qsizetype start = edit.WindowStart();
+    const qsizetype end = start + edit.QLineEdit::text().size() - edit.Mark();
+    const qsizetype edge = end - 2;  // inside the margin: a move is due
+    const auto compose = [&](QLineEdit* w, int at) {
+        QInputMethodEvent begin(preedit, {});
+        QApplication::sendEvent(w, &begin);
+        QInputMethodEvent move(preedit, {{QInputMethodEvent::Selection, at, 0, {}}});
+        QApplication::sendEvent(w, &move);
+    };
+    compose(&reference, static_cast<int>(edge));
+    compose(&edit, static_cast<int>(edge - start + edit.Mark()));
+    EXPECT_EQ(edit.WindowStart(), start);
+    EXPECT_EQ(edit.CursorAt(), edge);
+    for (QLineEdit* w : {&reference, static_cast<QLineEdit*>(&edit)}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(preedit);
+        QApplication::sendEvent(w, &commit);
+    }
+    EXPECT_EQ(Of(edit), Of(reference));
+    EXPECT_NE(edit.WindowStart(), start);
+}
