@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
@@ -80,7 +82,7 @@ QString EditWidget::WindowText() const { return QLineEdit::text().mid(Mark()); }
 
 qsizetype EditWidget::ToWhole(int inToolkit) const { return text_.ToWhole(inToolkit); }
 
-qsizetype EditWidget::CursorAt() const { return ToWhole(cursorPosition()); }
+qsizetype EditWidget::CursorAt() const { return allPending_ ? Length() : ToWhole(cursorPosition()); }
 
 qsizetype EditWidget::FarAnchor() const {
     if (farBefore_ >= 0) return farBefore_;
@@ -89,6 +91,7 @@ qsizetype EditWidget::FarAnchor() const {
 }
 
 qsizetype EditWidget::AnchorAt() const {
+    if (allPending_) return 0;
     if (const qsizetype far = FarAnchor(); far >= 0) return far;
     if (!hasSelectedText()) return CursorAt();
     const int cursor = cursorPosition();
@@ -201,6 +204,19 @@ void EditWidget::Follow() {
     Sync();
     // A move would reset the input method's composition: it waits until the commit.
     if (QLineEditPrivate::get(this)->control->composeMode()) return;
+    if (allPending_) {
+        // All is selected while the toolkit holds the window it had, all of it selected. A
+        // drag or a Shift+click from there extends from the text's start, as the toolkit
+        // extends from its selection's start; anything else ends it.
+        const int held = AsInt(QLineEdit::text().size());
+        const bool whole = hasSelectedText() && selectionStart() == Mark() && selectionEnd() == held && cursorPosition() == held;
+        if (whole) {
+            Before();
+            return;
+        }
+        allPending_ = false;
+        if (hasSelectedText() && selectionStart() == Mark() && cursorPosition() != Mark() && text_.WindowStart() > 0) farBefore_ = 0;
+    }
     if (farBefore_ >= 0 || farAfterFromEnd_ >= 0) {
         // The far end holds while the toolkit's own selection still starts at the window's
         // edge on that side: it has only moved its cursor.
@@ -224,6 +240,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
     cursor = std::clamp<qsizetype>(cursor, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
     QLineEditPrivate* d = QLineEditPrivate::get(this);
+    allPending_ = false;
     const bool changed = change.from <= change.to;
     const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
                         cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
@@ -349,7 +366,7 @@ void EditWidget::InsertText(const QString& text) {
     const qsizetype anchor = AnchorAt();
     const qsizetype selected = std::abs(cursor - anchor);
     // The toolkit's own insertion where what it holds stays small.
-    const bool small = Windowed() ? FarAnchor() < 0 && text.size() <= Margin()
+    const bool small = Windowed() ? FarAnchor() < 0 && !allPending_ && text.size() <= Margin()
                                   : Length() - selected + text.size() <= text_.limits().whole;
     if (small) {
         RecordSame(text);
@@ -384,7 +401,7 @@ void EditWidget::DeleteSelected() {
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
     if (cursor == anchor || isReadOnly()) return;
-    if (FarAnchor() < 0) {
+    if (FarAnchor() < 0 && !allPending_) {
         QLineEdit::del();  // the selection is all in the toolkit's hands
         Follow();
         return;
@@ -707,6 +724,13 @@ bool EditWidget::event(QEvent* event) {
             break;
         default: extends_ = false; break;
     }
+    // A select all by a triple click takes the whole text before anything but the pointer.
+    const QEvent::Type type = event->type();
+    const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                         type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (allPending_ && !settling_ && !pointer && (input || type == QEvent::Paint || type == QEvent::ContextMenu)) {
+        Show(Length(), 0, {});
+    }
     if (!input || settling_) return QLineEdit::event(event);
     Sync();
     const qsizetype cursor = CursorAt();
@@ -791,17 +815,75 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
+// Where the pointer lands in what the toolkit holds: the toolkit's answer, an edge of the
+// character under the pointer. Over the later part of a glyph that several code units make
+// (an emoji with a skin tone, one after a joiner that joins nothing) that answer is instead
+// the end of its text, wherever that is drawn; in a line that runs left to right, where
+// positions grow with x, the nearer edge of that glyph is taken there.
+int EditWidget::PointerAt(QPointF at) {
+    const int found = cursorPositionAt(at.toPoint());
+    const QString held = QLineEdit::text();
+    for (QChar c : held) {
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return found;
+    }
+    const QWidgetLineControl* control = QLineEditPrivate::get(this)->control;
+    // From the view's pixels to the layout's, as the toolkit's cursor is placed in both.
+    const qreal x = at.x() - cursorRect().x() + control->cursorRect().x();
+    int lo = 0, hi = AsInt(held.size());  // lo: the last position drawn at or left of x
+    if (hi == 0 || control->cursorToX(0) >= x || control->cursorToX(hi) <= x) return found;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (control->cursorToX(mid) <= x ? lo : hi) = mid;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, held);
+    graphemes.setPosition(lo);
+    const qsizetype start = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
+    graphemes.setPosition(start);
+    const qsizetype end = graphemes.toNextBoundary();
+    if (found == start || found == end) return found;
+    const qreal left = control->cursorToX(AsInt(start));
+    const qreal right = control->cursorToX(AsInt(end));
+    return AsInt(x - left <= right - x ? start : end);
+}
+
+// The toolkit's cursor put where PointerAt finds the pointer, the anchor kept where it extends.
+void EditWidget::Land(QPointF at, bool extend) {
+    const int to = PointerAt(at);
+    if (to == cursorPosition()) return;
+    const int anchor = hasSelectedText() ? (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart()) : cursorPosition();
+    if (extend && anchor != to) {
+        setSelection(anchor, to - anchor);
+    } else {
+        setCursorPosition(to);
+    }
+}
+
+void EditWidget::mouseMoveEvent(QMouseEvent* event) {
+    QLineEdit::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && !QLineEditPrivate::get(this)->control->composeMode()) Land(event->position(), true);
+}
+
 void EditWidget::mousePressEvent(QMouseEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // The third press of a triple click, as the toolkit counts it (any button but the right
+    // one, Shift or not, near where the double click was), selects all of the text.
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    const bool all = event->button() != Qt::RightButton && !d->control->composeMode() && d->tripleClickTimer.isActive() &&
+                     (event->position().toPoint() - d->tripleClick).manhattanLength() < QApplication::startDragDistance();
     if (!shift && event->button() != Qt::RightButton) farBefore_ = farAfterFromEnd_ = -1;
     QLineEdit::mousePressEvent(event);
-    // A press without Shift selects only as the third of a triple click (with any button but
-    // the right one, as the toolkit counts it): all of the text.
-    const bool all = event->button() != Qt::RightButton && !shift && hasSelectedText();
-    if (all) history_.Separate();
+    if (!all && event->button() != Qt::RightButton && !d->control->composeMode()) Land(event->position(), shift);
+    if (all && Length() > 0) history_.Separate();
     if (Windowed() && all) {
+        // The line edit's view stays where it was until it paints, and a drag or a click
+        // before that lands in it: the window stays too, all of it selected, until then.
         selectedAll_ = true;
-        SelectAllText();
+        farBefore_ = farAfterFromEnd_ = -1;
+        settling_ = true;
+        setSelection(Mark(), AsInt(QLineEdit::text().size()) - Mark());
+        settling_ = false;
+        allPending_ = true;
+        Caret(false);
     }
 }
 
@@ -810,8 +892,10 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
 void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const qsizetype cursor = CursorAt();
     QLineEdit::mouseDoubleClickEvent(event);
-    if (!Windowed() || event->button() != Qt::LeftButton) return;
-    const qsizetype at = ToWhole(cursorPositionAt(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton) return;
+    const int pointer = PointerAt(event->position());
+    if (!Windowed() && pointer == cursorPositionAt(event->position().toPoint())) return;
+    const qsizetype at = ToWhole(pointer);
     const qsizetype n = Length();
     const qsizetype start = WordMove(std::min(at + 1, n), false);
     qsizetype end = WordMove(start, true);
@@ -834,7 +918,7 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && FarAnchor() >= 0 && clipboard->supportsSelection()) {
+    if (event->button() == Qt::LeftButton && (FarAnchor() >= 0 || allPending_) && clipboard->supportsSelection()) {
         CopyText(QClipboard::Selection);
     }
 }
@@ -846,7 +930,7 @@ void EditWidget::dropEvent(QDropEvent* event) {
         QLineEdit::dropEvent(event);
         return;
     }
-    const qsizetype at = ToWhole(cursorPositionAt(event->position().toPoint()));
+    const qsizetype at = ToWhole(PointerAt(event->position()));
     Select(at, at);
     InsertText(data->text());
     event->acceptProposedAction();
@@ -894,7 +978,10 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
         afterPaste = method == &EditWidget::PasteWhole;
         if (!method) continue;
         action->setEnabled(enabled);
+        // (The toolkit's Delete goes to its line control, not to the widget: left, it would
+        // delete the window's part of the selection first, an undo step of its own.)
         QObject::disconnect(action, nullptr, this, nullptr);
+        QObject::disconnect(action, nullptr, QLineEditPrivate::get(this)->control, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this, method] { (this->*method)(); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

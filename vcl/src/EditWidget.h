@@ -70,6 +70,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -84,6 +85,8 @@ private:
     bool WholeTextKey(QKeyEvent* event);
     bool WordKey(QKeyEvent* event);
     qsizetype WordMove(qsizetype from, bool forward) const;
+    int PointerAt(QPointF at);  // the pointer's position in what the toolkit holds
+    void Land(QPointF at, bool extend);
     void InsertText(const QString& text);  // over the selection, as typing does
     bool RecordSame(const QString& text);
     void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo
@@ -110,6 +113,8 @@ private:
     bool settling_ = false;
     bool extends_ = false;  // the input at hand extends a selection: Shift, or a drag
     bool selectedAll_ = false;  // the input at hand selected all, or moved the cursor by itself
+    // A triple click selected all, and the window waits for the next paint or key to move.
+    bool allPending_ = false;
     Input input_ = Input::Other;
     EditHistory::State before_;  // before the input at hand, in whole-text positions
     qsizetype beforeAnchor_ = 0;

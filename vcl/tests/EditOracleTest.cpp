@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <QtWidgets/private/qlineedit_p.h>
 
 #include "EditWidget.h"
 
@@ -390,6 +393,33 @@ std::string Differences(const Seen& box, const Seen& line) {
 
 bool gTrace = false;
 
+// Whether where the line edit's pointer lands at x is not the box's to match: within a pixel
+// of where it would land elsewhere (a window starts at another fraction of a pixel than the
+// whole line), or on neither edge of the character under it (over the later part of a glyph
+// that several code units make, an emoji with a skin tone or one after a joiner that joins
+// nothing, it lands at the end of its text, wherever that is drawn; the box takes the glyph's
+// nearer edge). Only in a line without right-to-left text, where positions grow with x.
+bool Strays(Reference& line, int x) {
+    const QWidgetLineControl* control = QLineEditPrivate::get(&line)->control;
+    const qreal at = x - line.cursorRect().x() + control->cursorRect().x();
+    const QString text = line.text();
+    int lo = 0, hi = static_cast<int>(text.size());
+    if (hi == 0 || control->cursorToX(0) >= at || control->cursorToX(hi) <= at) return false;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (control->cursorToX(mid) <= at ? lo : hi) = mid;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(lo);
+    const qsizetype from = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
+    graphemes.setPosition(from);
+    const qsizetype to = graphemes.toNextBoundary();
+    const int y = line.height() / 2;
+    const int landed = line.cursorPositionAt(QPoint(x, y));
+    if (line.cursorPositionAt(QPoint(x - 1, y)) != landed || line.cursorPositionAt(QPoint(x + 1, y)) != landed) return true;
+    return landed != from && landed != to;
+}
+
 struct Limits {
     EditWidget::Limits limits;
     int width;
@@ -417,6 +447,7 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
     // A person sees both before the first step: a paint places each view.
     line.grab();
     box.grab();
+    if (gTrace) std::fprintf(stderr, "start: line x%d box x%d\n", line.cursorRect().x(), box.CursorRectangle().x());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Seen before;
         Clipboards(before);
@@ -429,6 +460,18 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
         if (pointer && line.text().isRightToLeft()) continue;
+        // Expected: where the pointer lands is not the box's to match (see Strays); the step is
+        // left out.
+        const QString held = line.text();
+        const bool bidi = std::any_of(held.begin(), held.end(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
+        // (A drag's cursor ends where its last move was, one short of where it is let go.)
+        const int last = steps[i].x2 > steps[i].x ? steps[i].x2 - 1 : steps[i].x2 + 1;
+        if (pointer && !bidi &&
+            (Strays(line, steps[i].x) || (steps[i].kind == Kind::Drag && steps[i].x != steps[i].x2 && Strays(line, last)))) {
+            continue;
+        }
         Apply(&line, steps[i], &lineMenu);
         Seen l = Look(line);
         Clipboards(l);
