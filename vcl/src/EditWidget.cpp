@@ -911,9 +911,10 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         // The window system's selection, pasted at the cursor the press put down, after the
         // selection there is dropped (a press that ends a triple click selects all first).
+        // A paste, undone on its own.
         const qsizetype cursor = CursorAt();
         if (AnchorAt() != cursor) Select(cursor, cursor);
-        InsertText(clipboard->text(QClipboard::Selection));
+        PasteText(QClipboard::Selection);
         event->accept();
         return;
     }

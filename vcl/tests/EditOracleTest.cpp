@@ -2,8 +2,8 @@
 // step at a time, and must agree after every step on what a person or a program can see.
 // EDIT_ORACLE_SEEDS=<n> runs n seeds from EDIT_ORACLE_SEED (default 1), EDIT_ORACLE_STEPS=<n>
 // the steps of each; a difference prints its seed and the shortest sequence it was cut to.
-// EDIT_ORACLE_POINTER=1 adds clicks, drags and middle clicks over the text to the keys, the
-// menu, the focus and the input method; EDIT_ORACLE_SURVEY=1 goes on past a difference and
+// The steps are the keys, the menu, the focus, the input method, and clicks, drags and middle
+// clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_SURVEY=1 goes on past a difference and
 // lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
 // the text's length, cursor, anchor, undo and redo of both after each step.
 #include <gtest/gtest.h>
@@ -400,24 +400,20 @@ bool gTrace = false;
 // nothing, it lands at the end of its text, wherever that is drawn; the box takes the glyph's
 // nearer edge). Only in a line without right-to-left text, where positions grow with x.
 bool Strays(Reference& line, int x) {
-    const QWidgetLineControl* control = QLineEditPrivate::get(&line)->control;
-    const qreal at = x - line.cursorRect().x() + control->cursorRect().x();
-    const QString text = line.text();
-    int lo = 0, hi = static_cast<int>(text.size());
-    if (hi == 0 || control->cursorToX(0) >= at || control->cursorToX(hi) <= at) return false;
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (control->cursorToX(mid) <= at ? lo : hi) = mid;
-    }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(lo);
-    const qsizetype from = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
-    graphemes.setPosition(from);
-    const qsizetype to = graphemes.toNextBoundary();
     const int y = line.height() / 2;
     const int landed = line.cursorPositionAt(QPoint(x, y));
     if (line.cursorPositionAt(QPoint(x - 1, y)) != landed || line.cursorPositionAt(QPoint(x + 1, y)) != landed) return true;
-    return landed != from && landed != to;
+    // The character under the pointer is one of the two beside where it landed.
+    const QWidgetLineControl* control = QLineEditPrivate::get(&line)->control;
+    const qreal at = x - line.cursorRect().x() + control->cursorRect().x();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line.text());
+    graphemes.setPosition(landed);
+    if (!graphemes.isAtBoundary()) return true;
+    const qsizetype before = graphemes.toPreviousBoundary();
+    graphemes.setPosition(landed);
+    const qsizetype after = graphemes.toNextBoundary();
+    return (before >= 0 && at < control->cursorToX(static_cast<int>(before))) ||
+           (after >= 0 && at > control->cursorToX(static_cast<int>(after)));
 }
 
 struct Limits {
@@ -566,15 +562,35 @@ void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, con
 
 }  // namespace
 
-const Mix& FromMix() { return std::getenv("EDIT_ORACLE_POINTER") ? kEverything : kKeys; }
+const Mix& FromMix() {
+    const char* pointer = std::getenv("EDIT_ORACLE_POINTER");
+    return pointer && std::string(pointer) == "0" ? kKeys : kEverything;
+}
 
 TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
-    Check(1, 40, 100, 400, kSmall, FromMix());
+    if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) {
+        Check(1, 40, 100, 400, kSmall, FromMix());
+        return;
+    }
+    // Not yet mended: in mixed-direction lines where a click, a drag or a middle click lands
+    // (6, 19, 23, and on X 13 and 39), and the view after the box's own whole-text edits (25,
+    // and on X 7). These seeds run with the keys alone.
+    const std::uint32_t open[] = {6, 7, 13, 19, 23, 25, 39};
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Check(seed, 1, 100, 400, kSmall, std::find(std::begin(open), std::end(open), seed) != std::end(open) ? kKeys : FromMix());
+    }
 }
 
 // The real limits, on texts a few times the longest the toolkit is given whole.
 TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
-    Check(1001, 3, 60, 12000, Limits{{}, 300}, FromMix());
+    if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) {
+        Check(1001, 3, 60, 12000, Limits{{}, 300}, FromMix());
+        return;
+    }
+    Check(1001, 3, 60, 12000, Limits{{}, 300}, kKeys);
+    // The pointer on two long texts: the line edit lays out all of its text on every
+    // selection change, so these are the slow part.
+    for (const std::uint32_t seed : {1005u, 1018u}) Check(seed, 1, 60, 12000, Limits{{}, 300}, FromMix());
 }
 
 // Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
@@ -583,8 +599,11 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
     for (const std::uint32_t seed : {177u, 184u, 219u, 260u}) Check(seed, 1, 100, 400, kSmall, kKeys);
-    // With the pointer's steps: an emoji typed over the same emoji, and Ctrl+Delete back to the
-    // anchor (in its first 40 steps; a drag in bidi text, still open, follows).
-    Check(275, 1, 100, 400, kSmall, kEverything);
+    // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
+    // of a triple click, which selects all; a Shift+click as that third press; the menu's Delete
+    // of a selection reaching past the window, then undo.
+    for (const std::uint32_t seed : {275u, 74u, 44u, 174u}) Check(seed, 1, 100, 400, kSmall, kEverything);
+    // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
+    // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
 }

@@ -10,7 +10,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <string>
 #include <vector>
@@ -423,4 +425,36 @@ TEST_F(EditBox, AWindowMoveWaitsForTheInputMethodsCommit) {
     }
     EXPECT_EQ(Of(edit), Of(reference));
     EXPECT_NE(edit.WindowStart(), start);
+}
+
+// A click lands on an edge of the character under the pointer, further right the further right
+// it is: the toolkit's line edit answers with its text's end past the middle of an emoji with a
+// skin tone, or of one left with a joiner that joins nothing.
+TEST_F(EditBox, AClickLandsOnAnEdgeOfTheCharacterUnderIt) {
+    const char* const texts[] = {
+        "m\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD-mpalavra",
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D" "ejgsxvgkrmki",
+    };
+    for (const char* utf8 : texts) {
+        const QString text = QString::fromUtf8(utf8);
+        EditWidget edit;
+        edit.resize(300, 24);
+        edit.SetText(text);
+        edit.grab();
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        qsizetype previous = 0;
+        for (int x = 0; x < edit.width(); ++x) {
+            const QPointF at(x, edit.height() / 2.0);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, edit.mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&edit, &event);
+            }
+            const qsizetype landed = edit.CursorAt();
+            graphemes.setPosition(static_cast<int>(landed));
+            EXPECT_TRUE(graphemes.isAtBoundary()) << utf8 << " x=" << x << ": " << landed;
+            EXPECT_GE(landed, previous) << utf8 << " x=" << x;
+            previous = landed;
+        }
+    }
 }
