@@ -2,9 +2,14 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace vcl::detail {
+
+// The toolkit takes positions as int; a window or a text it holds whole always fits.
+inline int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
 
 // The direction of the first strong character outside isolates, as the toolkit finds a
 // paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.

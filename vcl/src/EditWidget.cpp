@@ -1,7 +1,8 @@
 #include "EditWidget.h"
 
+#include "EditAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -11,10 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextLayout>
-#include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -23,30 +21,6 @@
 #endif
 
 namespace vcl::detail {
-
-namespace {
-
-void InstallAccessible(EditWidget* edit);
-
-// Accessibility events go on to whoever took them before, or to the platform's bridge.
-QAccessible::UpdateHandler previousHandler = nullptr;
-
-void Forward(QAccessibleEvent* event) {
-    if (previousHandler) {
-        previousHandler(event);
-        return;
-    }
-    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration()) {
-        if (QPlatformAccessibility* accessibility = platform->accessibility()) accessibility->notifyAccessibilityUpdate(event);
-    }
-}
-
-// The toolkit takes positions as int; a window or a text it holds whole always fits.
-int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
-
-
-
-}  // namespace
 
 EditWidget::EditWidget() {
     setMaxLength(std::numeric_limits<int>::max());
@@ -576,80 +550,6 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
     return true;
 }
 
-// The toolkit's accessibility events about its window, told in whole-text offsets; while the
-// window is handed over again they tell nothing, for the text has not changed.
-void EditWidget::Report(QAccessibleEvent* event) {
-    const QAccessible::Event type = event->type();
-    const bool text = type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
-                      type == QAccessible::TextUpdated || type == QAccessible::TextCaretMoved ||
-                      type == QAccessible::TextSelectionChanged;
-    if (!text) {
-        Forward(event);
-        return;
-    }
-    if (settling_) return;
-    const auto whole = [this](int at) { return AsInt(ToWhole(at)); };
-    switch (type) {
-        case QAccessible::TextInserted: {
-            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            QAccessibleTextInsertEvent out(this, whole(e->changePosition()), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        case QAccessible::TextRemoved: {
-            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            QAccessibleTextRemoveEvent out(this, whole(e->changePosition()), e->textRemoved());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        case QAccessible::TextUpdated: {
-            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
-            QAccessibleTextUpdateEvent out(this, whole(e->changePosition()), e->textRemoved(), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        default: Caret(true); return;
-    }
-}
-
-// Where the cursor and the selection are, told if they changed since last told (or always).
-void EditWidget::Caret(bool always) {
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    if (!always && cursor == toldCursor_ && anchor == toldAnchor_) return;
-    toldCursor_ = cursor;
-    toldAnchor_ = anchor;
-    if (cursor == anchor) {
-        QAccessibleTextCursorEvent out(this, AsInt(cursor));
-        Forward(&out);
-    } else {
-        QAccessibleTextSelectionEvent out(this, AsInt(std::min(cursor, anchor)), AsInt(std::max(cursor, anchor)));
-        out.setCursorPosition(AsInt(cursor));
-        Forward(&out);
-    }
-}
-
-// A change made here, not by the toolkit: told as the toolkit tells its own.
-void EditWidget::Told(qsizetype at, const QString& removed, const QString& inserted) {
-    if (removed.isEmpty() && inserted.isEmpty()) return;
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent out(this, AsInt(at), inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent out(this, AsInt(at), removed);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    } else {
-        QAccessibleTextUpdateEvent out(this, AsInt(at), removed, inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    }
-}
-
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
@@ -900,188 +800,5 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
-
-namespace {
-
-// Assistive technology reads and edits the whole text, not the window the toolkit holds.
-class EditAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
-public:
-    explicit EditAccessible(EditWidget* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Edit()->Text();
-        return QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value) {
-            Edit()->SetText(text);
-        } else {
-            QAccessibleWidget::setText(t, text);
-        }
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = Edit()->isReadOnly();
-        s.editable = !s.readOnly;
-        s.selectableText = true;
-        return s;
-    }
-
-    // selection
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        const qsizetype c = Edit()->CursorAt();
-        const qsizetype a = Edit()->AnchorAt();
-        if (index != 0 || c == a) return;
-        *start = AsInt(std::min(c, a));
-        *end = AsInt(std::max(c, a));
-    }
-    int selectionCount() const override { return Edit()->CursorAt() == Edit()->AnchorAt() ? 0 : 1; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0) Edit()->Select(Edit()->CursorAt(), Edit()->CursorAt());
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0) Edit()->Select(start, end);
-    }
-
-    // cursor
-    int cursorPosition() const override { return AsInt(Edit()->CursorAt()); }
-    void setCursorPosition(int position) override { Edit()->Select(position, position); }
-
-    // text
-    QString text(int start, int end) const override {
-        if (start > end) return QString();
-        return Edit()->Slice(start, end);
-    }
-    int characterCount() const override { return AsInt(Edit()->Length()); }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textBeforeOffset, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAfterOffset, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAtOffset, start, end);
-    }
-
-    // geometry: what shows is always in the window
-    QRect characterRect(int offset) const override {
-        EditWidget* edit = Edit();
-        const qsizetype inWindow = offset - edit->WindowStart() + edit->Mark();
-        const QString window = edit->QLineEdit::text();
-        if (inWindow < edit->Mark() || inWindow >= window.size()) return QRect();
-        QTextLayout layout(window, edit->font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid()) return QRect();
-        // Placed against the cursor, which the line edit puts on screen.
-        const QRect cursor = edit->CursorRectangle();
-        const qreal shift = cursor.x() - line.cursorToX(edit->cursorPosition());
-        const qreal x0 = line.cursorToX(AsInt(inWindow));
-        const qreal x1 = line.cursorToX(layout.nextCursorPosition(AsInt(inWindow)));
-        const QRect r(qRound(std::min(x0, x1) + shift), cursor.y(), qRound(std::abs(x1 - x0)), cursor.height());
-        return QRect(edit->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        EditWidget* edit = Edit();
-        const QPoint local = edit->mapFromGlobal(point);
-        if (!edit->rect().contains(local)) return -1;
-        return AsInt(edit->ToWhole(edit->cursorPositionAt(local)));
-    }
-    void scrollToSubstring(int start, int end) override {
-        Edit()->Select(end, end);
-        Edit()->Select(start, start);
-    }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
-
-    // editing: as the toolkit's line edit does it, the cursor ends at the text's end
-    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override {
-        Edit()->Replace(start, end, text);
-        Edit()->Select(Edit()->Length(), Edit()->Length());
-    }
-
-private:
-    EditWidget* Edit() const { return static_cast<EditWidget*>(widget()); }
-
-    // A piece of the text, read with the toolkit's rules for boundaries.
-    class Piece : public QAccessibleTextInterface {
-    public:
-        explicit Piece(QString text) : text_(std::move(text)) {}
-        void selection(int, int* s, int* e) const override { *s = *e = 0; }
-        int selectionCount() const override { return 0; }
-        void addSelection(int, int) override {}
-        void removeSelection(int) override {}
-        void setSelection(int, int, int) override {}
-        int cursorPosition() const override { return 0; }
-        void setCursorPosition(int) override {}
-        QString text(int s, int e) const override { return text_.mid(s, e - s); }
-        int characterCount() const override { return AsInt(text_.size()); }
-        QRect characterRect(int) const override { return QRect(); }
-        int offsetAtPoint(const QPoint&) const override { return -1; }
-        void scrollToSubstring(int, int) override {}
-        QString attributes(int, int*, int*) const override { return QString(); }
-
-    private:
-        QString text_;
-    };
-
-    using Reader = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
-
-    // Characters, words and sentences are found in the text around the offset; a line or the
-    // whole text is the whole text.
-    QString Around(int offset, QAccessible::TextBoundaryType type, Reader read, int* start, int* end) const {
-        constexpr qsizetype kContext = 4096;
-        const bool local = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
-                           type == QAccessible::SentenceBoundary;
-        const qsizetype n = Edit()->Length();
-        const qsizetype from = local ? std::clamp<qsizetype>(offset - kContext, 0, n) : 0;
-        const qsizetype to = local ? std::clamp<qsizetype>(offset + kContext, 0, n) : n;
-        Piece piece(Edit()->Slice(from, to));
-        const QString found = (piece.*read)(AsInt(offset - from), type, start, end);
-        if (*start >= 0) *start += AsInt(from);
-        if (*end >= 0) *end += AsInt(from);
-        return found;
-    }
-};
-
-void EditEvents(QAccessibleEvent* event) {
-    if (auto* edit = dynamic_cast<EditWidget*>(event->object())) {
-        edit->Report(event);
-        return;
-    }
-    Forward(event);
-}
-
-QAccessibleInterface* EditInterface(const QString&, QObject* object) {
-    if (auto* edit = dynamic_cast<EditWidget*>(object)) return new EditAccessible(edit);
-    return nullptr;
-}
-
-void InstallAccessible(EditWidget* edit) {
-    static const bool installed = (QAccessible::installFactory(EditInterface),
-                                   previousHandler = QAccessible::installUpdateHandler(EditEvents), true);
-    (void)installed;
-    // The toolkit may have read the line edit as its own while it was being built; that
-    // reading would be kept for the widget's life.
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
-    if (iface && !dynamic_cast<EditAccessible*>(iface)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
-}  // namespace
 
 }  // namespace vcl::detail
