@@ -196,6 +196,28 @@ void EditText::EditWindow(qsizetype at, qsizetype removed, QStringView inserted)
     window_.replace(at, removed, inserted.data(), inserted.size());
 }
 
+EditText::Found EditText::FindEdit(QStringView held, qsizetype cursorBefore, qsizetype anchorBefore, qsizetype cursorAfter,
+                                   bool word) const {
+    const QString shown = Shown();
+    // The edit is at the cursor: where the same character repeats, the common part ends there.
+    // A selection replaced goes from its start, also where what replaces it begins the same;
+    // a word deleted, from where the toolkit took the cursor.
+    const qsizetype first = word ? std::max(cursorBefore, anchorBefore) : std::min(cursorBefore, anchorBefore);
+    const qsizetype cap = std::min<qsizetype>({first, cursorAfter, held.size(), shown.size()});
+    qsizetype p = 0;
+    while (p < cap && held[p] == shown[p]) ++p;
+    // ... and the part after it begins past the cursor, and past what was selected.
+    qsizetype q = 0;
+    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
+    const qsizetype past = word ? 0 : std::max(cursorBefore, anchorBefore);
+    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorAfter, shown.size() - past});
+    while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
+    const qsizetype mark = mark_.isNull() ? 0 : 1;
+    const qsizetype from = start_ + std::max<qsizetype>(0, p - mark);
+    const qsizetype to = start_ + std::max<qsizetype>(0, shown.size() - q - mark);
+    return {from, to, held.mid(p, held.size() - q - p).toString()};
+}
+
 void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
@@ -282,6 +304,30 @@ void EditHistory::RemoveSelection(const State& at, QStringView removed) {
     } else {
         Add(at, {Op::RemoveSelection, at.selStart, removed.toString(), -1, -1});
     }
+}
+
+void EditHistory::Record(const State& at, qsizetype anchor, Input input, qsizetype from, QStringView removed,
+                         const QString& inserted) {
+    const qsizetype to = from + removed.size();
+    const bool selected = at.selEnd > at.selStart;
+    if (!removed.isEmpty()) {
+        if (input == Input::WordToAnchor) {
+            // The cursor went to the anchor first, which ends a group where it moved.
+            if (at.cursor != from) Separate();
+            Delete({from, 0, 0}, from, removed);
+        } else if (selected && from == at.selStart && to == at.selEnd && input != Input::Word) {
+            RemoveSelection(at, removed);
+        } else if (!selected && input == Input::Backspace && to == at.cursor) {
+            Backspace(at, from, removed);
+        } else if (!selected && input == Input::Delete && from == at.cursor) {
+            Delete(at, from, removed);
+        } else {
+            // A word deleted: the toolkit first took the cursor to the far end of it.
+            const qsizetype far = selected ? anchor : at.cursor;
+            RemoveSelection({from == far ? to : from, from, to}, removed);
+        }
+    }
+    Insert(removed.isEmpty() ? at : State{from, 0, 0}, from, inserted);
 }
 
 std::vector<EditHistory::Edit> EditHistory::Undo(State& after) {

@@ -75,6 +75,15 @@ public:
     void SetText(QString text);
     // An edit inside the window, in window positions, as the toolkit made it.
     void EditWindow(qsizetype at, qsizetype removed, QStringView inserted);
+    // The toolkit's edit of what it was handed, in the whole text: [from, to) became `inserted`.
+    struct Found {
+        qsizetype from = 0, to = 0;
+        QString inserted;
+    };
+    // The edit that turned Shown() into `held`, what the toolkit holds now, found by comparing
+    // the two, from the toolkit's cursor and anchor before it and its cursor after it, in what
+    // it holds; `word` where it deleted a word.
+    Found FindEdit(QStringView held, qsizetype cursorBefore, qsizetype anchorBefore, qsizetype cursorAfter, bool word) const;
     // An edit anywhere; the window is the whole text after it, until the next MoveTo.
     void Replace(qsizetype from, qsizetype to, QStringView with);
 
@@ -101,6 +110,8 @@ private:
 class EditHistory {
 public:
     enum class Op { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    // What the toolkit's input did to the text, taken before it.
+    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
     // The selection at hand, as the toolkit keeps it: start == end when there is none.
     struct State {
         qsizetype cursor = 0, selStart = 0, selEnd = 0;
@@ -115,6 +126,9 @@ public:
     void Delete(const State& at, qsizetype pos, QStringView removed);
     // Removing the selection [selStart, selEnd) of `at`, whose text is `removed`.
     void RemoveSelection(const State& at, QStringView removed);
+    // The toolkit's edit by `input`, `removed` at `from` replaced by `inserted`, recorded as
+    // it records it, from the state before it, whose selection's other end was `anchor`.
+    void Record(const State& at, qsizetype anchor, Input input, qsizetype from, QStringView removed, const QString& inserted);
 
     bool CanUndo() const noexcept { return undone_ > 0; }
     bool CanRedo() const noexcept { return undone_ < history_.size(); }

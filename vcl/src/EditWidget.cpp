@@ -111,55 +111,18 @@ void EditWidget::Before() {
 void EditWidget::Sync() {
     if (settling_) return;
     const QString held = QLineEdit::text();
-    const QString shown = text_.Shown();
-    if (held == shown) {
+    if (held == text_.Shown()) {
         Before();
         return;
     }
-    // The edit is at the cursor: where the same character repeats, the common part ends there.
-    // A selection replaced goes from its start, also where what replaces it begins the same;
-    // a word deleted, from where the toolkit took the cursor.
     const bool word = input_ == Input::Word || input_ == Input::WordToAnchor;
-    const qsizetype first = word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
-                                 : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
-    const qsizetype cap = std::min<qsizetype>({first, cursorPosition(), held.size(), shown.size()});
-    qsizetype p = 0;
-    while (p < cap && held[p] == shown[p]) ++p;
-    // ... and the part after it begins past the cursor, and past what was selected.
-    qsizetype q = 0;
-    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
-    const qsizetype past = word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
-    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
-    while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
-    const int mark = Mark();
-    const qsizetype start = text_.WindowStart();
-    const qsizetype from = start + std::max<qsizetype>(0, p - mark);
-    const qsizetype to = start + std::max<qsizetype>(0, shown.size() - q - mark);
-    const QString removed = text_.Slice(from, to);
-    const QString inserted = held.mid(p, held.size() - q - p);
-    text_.EditWindow(from - start, to - from, inserted);
+    const EditText::Found edit = text_.FindEdit(held, beforeShown_, beforeAnchorShown_, cursorPosition(), word);
+    const qsizetype from = edit.from;
+    const QString& inserted = edit.inserted;
+    const QString removed = text_.Slice(from, edit.to);
+    text_.EditWindow(from - text_.WindowStart(), edit.to - from, inserted);
     Shown();
-
-    const EditHistory::State& at = before_;
-    const bool selected = at.selEnd > at.selStart;
-    if (!removed.isEmpty()) {
-        if (input_ == Input::WordToAnchor) {
-            // The cursor went to the anchor first, which ends a group where it moved.
-            if (at.cursor != from) history_.Separate();
-            history_.Delete({from, 0, 0}, from, removed);
-        } else if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
-            history_.RemoveSelection(at, removed);
-        } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
-            history_.Backspace(at, from, removed);
-        } else if (!selected && input_ == Input::Delete && from == at.cursor) {
-            history_.Delete(at, from, removed);
-        } else {
-            // A word deleted: the toolkit first took the cursor to the far end of it.
-            const qsizetype anchor = selected ? beforeAnchor_ : at.cursor;
-            history_.RemoveSelection({from == anchor ? to : from, from, to}, removed);
-        }
-    }
-    history_.Insert(removed.isEmpty() ? at : EditHistory::State{from, 0, 0}, from, inserted);
+    history_.Record(before_, beforeAnchor_, input_, from, removed, inserted);
     if (QLineEdit::text() != text_.Shown()) {
         // The direction mark itself was edited: the window is handed over again.
         const qsizetype c = from + inserted.size();

@@ -77,8 +77,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What the toolkit's input did to the text, taken before it.
-    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
+    using Input = EditHistory::Input;
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);

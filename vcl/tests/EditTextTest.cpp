@@ -1,0 +1,181 @@
+// The edit box's whole text and undo history, driven without a widget: how the toolkit's edit
+// of its window is found and recorded.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <vector>
+
+#include "EditText.h"
+
+using vcl::detail::EditHistory;
+using vcl::detail::EditText;
+using Input = EditHistory::Input;
+
+namespace {
+
+constexpr QChar kLtrMark(0x200E);
+
+// A text as the toolkit is handed it: whole, or the window [from, to) of it behind `mark`.
+EditText Handed(const QString& text, qsizetype from = 0, qsizetype to = -1, QChar mark = QChar()) {
+    EditText t;
+    if (to >= 0) t.SetLimits({16, 8, 4, 0});
+    t.SetText(text);
+    if (to >= 0) t.MoveTo({from, to, mark});
+    return t;
+}
+
+// The selection state the history takes, from a cursor and an anchor.
+EditHistory::State At(qsizetype cursor, qsizetype anchor) {
+    if (cursor == anchor) return {cursor, 0, 0};
+    return {cursor, std::min(cursor, anchor), std::max(cursor, anchor)};
+}
+
+TEST(EditText, FindsTheToolkitsEditWhereTheTextRepeats) {
+    // Positions before and after are the toolkit's, in what it holds.
+    struct Case {
+        const char* what;
+        QString before;
+        qsizetype cursor, anchor;
+        QString after;
+        qsizetype cursorAfter;
+        bool word;
+        qsizetype from, to;
+        QString inserted;
+    };
+    const Case cases[] = {
+        {"a character typed among the same", "aa", 1, 1, "aaa", 2, false, 1, 1, "a"},
+        {"a run typed where it repeats", "abab", 2, 2, "ababab", 4, false, 2, 2, "ab"},
+        {"Backspace among the same", "aaa", 2, 2, "aa", 1, false, 1, 2, ""},
+        {"Delete among the same", "aaa", 1, 1, "aa", 1, false, 1, 2, ""},
+        {"a selection replaced by its own first letter", "hello", 4, 1, "heo", 2, false, 1, 4, "e"},
+        {"... with the cursor at the selection's start", "hello", 1, 4, "heo", 2, false, 1, 4, "e"},
+        {"a selection replaced by its own last letter", "hello", 4, 1, "hlo", 2, false, 1, 4, "l"},
+        {"a word deleted back", "foo bar baz", 8, 8, "foo baz", 4, true, 4, 8, ""},
+        {"a word deleted back from a selection, to its anchor", "xx aa aa", 8, 3, "xx aa", 3, true, 3, 6, ""},
+        {"a word deleted on from a selection, to its anchor", "xx aa aa", 3, 8, "xx aa ", 6, true, 6, 8, ""},
+        {"the whole replaced", "abc", 3, 0, "xyz", 3, false, 0, 3, "xyz"},
+    };
+    for (const Case& c : cases) {
+        const EditText text = Handed(c.before);
+        const EditText::Found found = text.FindEdit(c.after, c.cursor, c.anchor, c.cursorAfter, c.word);
+        EXPECT_EQ(found.from, c.from) << c.what;
+        EXPECT_EQ(found.to, c.to) << c.what;
+        EXPECT_EQ(found.inserted.toStdString(), c.inserted.toStdString()) << c.what;
+    }
+}
+
+TEST(EditText, FindsAWindowsEditInTheWholeTextPastItsMark) {
+    const QString whole = QString("0123456789").repeated(4);
+    const EditText text = Handed(whole, 10, 30, kLtrMark);
+    ASSERT_EQ(text.Shown(), kLtrMark + whole.mid(10, 20));
+    struct Case {
+        const char* what;
+        qsizetype cursor;  // in what the toolkit holds, the mark first
+        QString after;
+        qsizetype cursorAfter;
+        qsizetype from, to;
+        QString inserted;
+    };
+    const QString shown = text.Shown();
+    const Case cases[] = {
+        {"typed after the mark", 1, QString(shown).insert(1, 'x'), 2, 10, 10, "x"},
+        {"typed inside", 5, QString(shown).insert(5, 'x'), 6, 14, 14, "x"},
+        {"typed at the window's end", shown.size(), shown + 'x', shown.size() + 1, 30, 30, "x"},
+        {"Backspace inside", 5, QString(shown).remove(4, 1), 4, 13, 14, ""},
+        // The mark deleted is no edit of the text: the window is then handed over again.
+        {"the mark deleted", 1, shown.mid(1), 0, 10, 10, ""},
+    };
+    for (const Case& c : cases) {
+        const EditText::Found found = text.FindEdit(c.after, c.cursor, c.cursor, c.cursorAfter, false);
+        EXPECT_EQ(found.from, c.from) << c.what;
+        EXPECT_EQ(found.to, c.to) << c.what;
+        EXPECT_EQ(found.inserted.toStdString(), c.inserted.toStdString()) << c.what;
+    }
+}
+
+// An edit recorded, then undone: the text comes back, with the cursor and the selection the
+// toolkit's own undo gives.
+TEST(EditHistory, RecordsEachEditAsTheToolkitDoes) {
+    struct Case {
+        const char* what;
+        qsizetype cursor, anchor;
+        Input input;
+        qsizetype from, to;
+        QString inserted;
+        EditHistory::State undone;
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"typed", 3, 3, Input::Other, 3, 3, "x", {3, 0, 0}},
+        {"Backspace", 3, 3, Input::Backspace, 2, 3, "", {3, 0, 0}},
+        {"Delete", 3, 3, Input::Delete, 3, 4, "", {3, 0, 0}},
+        {"a selection typed over, the cursor at its end", 7, 4, Input::Other, 4, 7, "x", {7, 4, 7}},
+        {"a selection typed over, the cursor at its start", 4, 7, Input::Other, 4, 7, "x", {4, 4, 7}},
+        {"a selection deleted by Backspace", 7, 4, Input::Backspace, 4, 7, "", {7, 4, 7}},
+        // The toolkit takes the cursor to the word's start, selecting it, then deletes that.
+        {"a word deleted back", 7, 7, Input::Word, 4, 7, "", {4, 4, 7}},
+        {"a word deleted on", 4, 4, Input::Word, 4, 7, "", {7, 4, 7}},
+        {"a word deleted back from a selection", 7, 6, Input::Word, 4, 6, "", {4, 4, 6}},
+        // The cursor goes to the anchor, then the character after it goes, as by Delete.
+        {"a word deleted back to the anchor", 7, 4, Input::WordToAnchor, 4, 5, "", {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        const QString removed = text.Slice(c.from, c.to);
+        history.Record(At(c.cursor, c.anchor), c.anchor, c.input, c.from, removed, c.inserted);
+        text.Replace(c.from, c.to, c.inserted);
+        ASSERT_TRUE(history.CanUndo()) << c.what;
+        EditHistory::State after{c.from + c.inserted.size(), 0, 0};
+        for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        EXPECT_EQ(text.Text().toStdString(), before.toStdString()) << c.what;
+        EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
+        EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
+        EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+        EXPECT_FALSE(history.CanUndo()) << c.what << ": more than one step";
+    }
+}
+
+// Edits of one kind in a row are one undo step, as the toolkit groups them; a word deleted to
+// the anchor moved the cursor first, which ends the group.
+TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
+    struct Step {
+        qsizetype cursor, anchor;
+        Input input;
+        qsizetype from, to;
+        QString inserted;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<QString> undone;  // the text after each undo
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"typing", {{3, 3, Input::Other, 3, 3, "x"}, {4, 4, Input::Other, 4, 4, "y"}}, {"foo bar"}},
+        {"Backspace held", {{3, 3, Input::Backspace, 2, 3, ""}, {2, 2, Input::Backspace, 1, 2, ""}}, {"foo bar"}},
+        {"Delete held", {{1, 1, Input::Delete, 1, 2, ""}, {1, 1, Input::Delete, 1, 2, ""}}, {"foo bar"}},
+        {"typing, then Backspace", {{3, 3, Input::Other, 3, 3, "x"}, {4, 4, Input::Backspace, 3, 4, ""}},
+         {"foox bar", "foo bar"}},
+        {"Delete, then a word deleted to the anchor",
+         {{4, 4, Input::Delete, 4, 5, ""}, {6, 4, Input::WordToAnchor, 4, 5, ""}},
+         {"foo ar", "foo bar"}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        for (const Step& s : c.steps) {
+            history.Record(At(s.cursor, s.anchor), s.anchor, s.input, s.from, text.Slice(s.from, s.to), s.inserted);
+            text.Replace(s.from, s.to, s.inserted);
+        }
+        for (const QString& expected : c.undone) {
+            ASSERT_TRUE(history.CanUndo()) << c.what;
+            EditHistory::State after;
+            for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+            EXPECT_EQ(text.Text().toStdString(), expected.toStdString()) << c.what;
+        }
+        EXPECT_FALSE(history.CanUndo()) << c.what;
+    }
+}
+
+}  // namespace
