@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -183,6 +184,29 @@ void EditText::MoveTo(const Placement& at) {
     start_ = from;
 }
 
+// The position a word away, found as the toolkit finds it, in as much of the text around
+// `from` as it takes for the answer not to depend on where the piece was cut.
+qsizetype EditText::WordMove(qsizetype from, bool forward) const {
+    const qsizetype n = Length();
+    constexpr qsizetype kContext = 8;  // the word rules look this far past a boundary, and less
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype a = std::max<qsizetype>(0, from - reach);
+        const qsizetype b = std::min(n, from + reach);
+        QString piece = Slice(a, b);
+        // As the toolkit lays it out: control characters shown as spaces.
+        for (QChar& c : piece) {
+            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(0x20);
+        }
+        QTextLayout layout(piece);
+        const int at = AsInt(from - a);
+        const qsizetype found = a + (forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
+                                             : layout.previousCursorPosition(at, QTextLayout::SkipWords));
+        const bool clearOfStart = a == 0 || found - a >= kContext;
+        const bool clearOfEnd = b == n || b - found >= kContext;
+        if ((clearOfStart && clearOfEnd) || (a == 0 && b == n)) return found;
+    }
+}
+
 void EditText::SetText(QString text) {
     outside_.clear();
     outside_.squeeze();
@@ -328,6 +352,20 @@ void EditHistory::Record(const State& at, qsizetype anchor, Input input, qsizety
         }
     }
     Insert(removed.isEmpty() ? at : State{from, 0, 0}, from, inserted);
+}
+
+bool EditHistory::RecordSame(const EditText& text, qsizetype cursor, qsizetype anchor, const QString& typed) {
+    const qsizetype from = std::min(cursor, anchor);
+    if (typed.isEmpty() || cursor == anchor || text.Slice(from, std::max(cursor, anchor)) != typed) return false;
+    RemoveSelection({cursor, from, std::max(cursor, anchor)}, typed);
+    Insert({from, 0, 0}, from, typed);
+    return true;
+}
+
+void EditHistory::RecordReplace(qsizetype cursor, qsizetype from, QStringView removed, const QString& with) {
+    const qsizetype to = from + removed.size();
+    if (to > from) RemoveSelection({cursor >= from && cursor <= to ? cursor : to, from, to}, removed);
+    Insert({from, 0, 0}, from, with);
 }
 
 std::vector<EditHistory::Edit> EditHistory::Undo(State& after) {

@@ -59,6 +59,8 @@ public:
     qsizetype Snap(qsizetype at, bool forward) const;
     // The direction of the whole line: 1 right to left, 0 left to right, -1 none found.
     int Direction() const;
+    // The position a word away from `from`, as the toolkit's line edit finds it.
+    qsizetype WordMove(qsizetype from, bool forward) const;
 
     // Where the window goes for a cursor at `cursor`, with `half` and a margin as the widget
     // finds them for its width.
@@ -129,6 +131,12 @@ public:
     // The toolkit's edit by `input`, `removed` at `from` replaced by `inserted`, recorded as
     // it records it, from the state before it, whose selection's other end was `anchor`.
     void Record(const State& at, qsizetype anchor, Input input, qsizetype from, QStringView removed, const QString& inserted);
+    // A selection replaced by the same text leaves nothing for a comparison to find; the
+    // toolkit still records the removal and the insertion. Whether it was so.
+    bool RecordSame(const EditText& text, qsizetype cursor, qsizetype anchor, const QString& typed);
+    // An edit the toolkit does not make, as it would have recorded it: `removed` at `from` as
+    // a selection removed, with the cursor where it is if it lies in it, then the insertion.
+    void RecordReplace(qsizetype cursor, qsizetype from, QStringView removed, const QString& with);
 
     bool CanUndo() const noexcept { return undone_ > 0; }
     bool CanRedo() const noexcept { return undone_ < history_.size(); }

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
 #include <limits>
@@ -261,17 +260,14 @@ void EditWidget::Select(qsizetype anchor, qsizetype cursor) {
     Show(cursor, anchor, {});
 }
 
-// An edit the toolkit does not make, recorded as it would have recorded it: the range as a
-// selection removed, with the cursor where it is if it lies in the range, then the insertion.
+// An edit the toolkit does not make, recorded as it would have recorded it.
 void EditWidget::Edit(qsizetype from, qsizetype to, const QString& with) {
     Sync();
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
-    const qsizetype c = CursorAt();
     const QString removed = Slice(from, to);
-    if (to > from) history_.RemoveSelection({c >= from && c <= to ? c : to, from, to}, removed);
-    history_.Insert({from, 0, 0}, from, with);
+    history_.RecordReplace(CursorAt(), from, removed, with);
     text_.Replace(from, to, with);
     Show(from + with.size(), from + with.size(), {from, to});
     Told(from, removed, with);
@@ -297,17 +293,7 @@ void EditWidget::InsertText(const QString& text) {
     Edit(std::min(cursor, anchor), std::max(cursor, anchor), text);
 }
 
-// A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
-// records the removal and the insertion.
-bool EditWidget::RecordSame(const QString& text) {
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    const qsizetype from = std::min(cursor, anchor);
-    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return false;
-    history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
-    history_.Insert({from, 0, 0}, from, text);
-    return true;
-}
+bool EditWidget::RecordSame(const QString& text) { return history_.RecordSame(text_, CursorAt(), AnchorAt(), text); }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
     const qsizetype cursor = CursorAt();
@@ -388,29 +374,6 @@ void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHi
     const bool selected = after.selEnd > after.selStart && after.selStart >= 0;
     Show(after.cursor, selected ? (after.cursor == after.selStart ? after.selEnd : after.selStart) : after.cursor, change);
     for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
-}
-
-// The position a word away, found as the toolkit finds it, in as much of the text around
-// `from` as it takes for the answer not to depend on where the piece was cut.
-qsizetype EditWidget::WordMove(qsizetype from, bool forward) const {
-    const qsizetype n = Length();
-    constexpr qsizetype kContext = 8;  // the word rules look this far past a boundary, and less
-    for (qsizetype reach = 256;; reach *= 4) {
-        const qsizetype a = std::max<qsizetype>(0, from - reach);
-        const qsizetype b = std::min(n, from + reach);
-        QString piece = Slice(a, b);
-        // As the toolkit lays it out: control characters shown as spaces.
-        for (QChar& c : piece) {
-            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(0x20);
-        }
-        QTextLayout layout(piece);
-        const int at = AsInt(from - a);
-        const qsizetype found = a + (forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
-                                             : layout.previousCursorPosition(at, QTextLayout::SkipWords));
-        const bool clearOfStart = a == 0 || found - a >= kContext;
-        const bool clearOfEnd = b == n || b - found >= kContext;
-        if ((clearOfStart && clearOfEnd) || (a == 0 && b == n)) return found;
-    }
 }
 
 // Moving and deleting by word, past the window's edges.

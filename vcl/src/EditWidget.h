@@ -82,7 +82,7 @@ private:
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
     bool WordKey(QKeyEvent* event);
-    qsizetype WordMove(qsizetype from, bool forward) const;
+    qsizetype WordMove(qsizetype from, bool forward) const { return text_.WordMove(from, forward); }
     void InsertText(const QString& text);  // over the selection, as typing does
     bool RecordSame(const QString& text);
     void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo

@@ -178,4 +178,76 @@ TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
     }
 }
 
+// Edits made beside the toolkit, recorded as it would record them: undone, they give back the
+// text with the selection they replaced and the cursor where it was in it.
+TEST(EditHistory, RecordsTheEditsTheToolkitDoesNotMake) {
+    struct Case {
+        const char* what;
+        qsizetype cursor, anchor;
+        bool same;  // the selection typed over with its own text, else [from, to) replaced
+        qsizetype from, to;
+        QString with;
+        bool recorded;
+        EditHistory::State undone;
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"a selection typed over with itself", 7, 4, true, 4, 7, "bar", true, {7, 4, 7}},
+        {"... the cursor at its start", 4, 7, true, 4, 7, "bar", true, {4, 4, 7}},
+        {"typed with nothing selected", 4, 4, true, 4, 4, "b", false, {}},
+        {"a selection typed over with other text", 7, 4, true, 4, 7, "baz", false, {}},
+        {"replaced with the cursor in the range", 5, 5, false, 4, 7, "xy", true, {5, 4, 7}},
+        {"replaced with the cursor before the range", 0, 0, false, 4, 7, "xy", true, {7, 4, 7}},
+        {"inserted", 0, 0, false, 3, 3, "xy", true, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        if (c.same) {
+            EXPECT_EQ(history.RecordSame(text, c.cursor, c.anchor, c.with), c.recorded) << c.what;
+        } else {
+            history.RecordReplace(c.cursor, c.from, text.Slice(c.from, c.to), c.with);
+            text.Replace(c.from, c.to, c.with);
+        }
+        ASSERT_EQ(history.CanUndo(), c.recorded) << c.what;
+        if (!c.recorded) continue;
+        EditHistory::State after;
+        for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        EXPECT_EQ(text.Text().toStdString(), before.toStdString()) << c.what;
+        EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
+        EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
+        EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+    }
+}
+
+// A word is found in the whole text, however far it reaches past the window and past the
+// piece of text first searched.
+TEST(EditText, MovesByWordThroughTheWholeText) {
+    const QString longWord = QString("w").repeated(1000);
+    const QString text = "ab " + longWord + " cd\nef\x01gh";
+    const qsizetype wordStart = 3, wordEnd = 3 + longWord.size();
+    struct Case {
+        const char* what;
+        qsizetype from;
+        bool forward;
+        qsizetype to;
+    };
+    const Case cases[] = {
+        {"back from the end of a long word", wordEnd, false, wordStart},
+        {"on from the start of a long word", wordStart, true, wordEnd + 1},
+        {"back from inside a long word", wordStart + 600, false, wordStart},
+        {"on to the next word", 0, true, wordStart},
+        {"on over a control character, read as a space", wordEnd + 4, true, wordEnd + 7},
+        {"back over a control character", text.size(), false, wordEnd + 7},
+        {"back at the start", 0, false, 0},
+        {"on at the end", text.size(), true, text.size()},
+    };
+    // Whole, and as a window that starts inside the long word.
+    const EditText whole = Handed(text);
+    const EditText windowed = Handed(text, wordStart + 500, wordStart + 520);
+    for (const EditText* t : {&whole, &windowed}) {
+        for (const Case& c : cases) EXPECT_EQ(t->WordMove(c.from, c.forward), c.to) << c.what << (t == &whole ? "" : ", windowed");
+    }
+}
+
 }  // namespace
