@@ -6,8 +6,10 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <algorithm>
-#include <utility>
+#include <cstdlib>
+#include <optional>
 
+#include "EditReading.h"
 #include "EditWidget.h"
 
 namespace vcl::detail {
@@ -78,13 +80,13 @@ public:
     }
     int characterCount() const override { return AsInt(Edit()->Length()); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textBeforeOffset, start, end);
+        return TextAround(Edit()->Whole(), offset, type, &QAccessibleTextInterface::textBeforeOffset, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAfterOffset, start, end);
+        return TextAround(Edit()->Whole(), offset, type, &QAccessibleTextInterface::textAfterOffset, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAtOffset, start, end);
+        return TextAround(Edit()->Whole(), offset, type, &QAccessibleTextInterface::textAtOffset, start, end);
     }
 
     // geometry: what shows is always in the window
@@ -131,46 +133,6 @@ public:
 
 private:
     EditWidget* Edit() const { return static_cast<EditWidget*>(widget()); }
-
-    // A piece of the text, read with the toolkit's rules for boundaries.
-    class Piece : public QAccessibleTextInterface {
-    public:
-        explicit Piece(QString text) : text_(std::move(text)) {}
-        void selection(int, int* s, int* e) const override { *s = *e = 0; }
-        int selectionCount() const override { return 0; }
-        void addSelection(int, int) override {}
-        void removeSelection(int) override {}
-        void setSelection(int, int, int) override {}
-        int cursorPosition() const override { return 0; }
-        void setCursorPosition(int) override {}
-        QString text(int s, int e) const override { return text_.mid(s, e - s); }
-        int characterCount() const override { return AsInt(text_.size()); }
-        QRect characterRect(int) const override { return QRect(); }
-        int offsetAtPoint(const QPoint&) const override { return -1; }
-        void scrollToSubstring(int, int) override {}
-        QString attributes(int, int*, int*) const override { return QString(); }
-
-    private:
-        QString text_;
-    };
-
-    using Reader = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
-
-    // Characters, words and sentences are found in the text around the offset; a line or the
-    // whole text is the whole text.
-    QString Around(int offset, QAccessible::TextBoundaryType type, Reader read, int* start, int* end) const {
-        constexpr qsizetype kContext = 4096;
-        const bool local = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
-                           type == QAccessible::SentenceBoundary;
-        const qsizetype n = Edit()->Length();
-        const qsizetype from = local ? std::clamp<qsizetype>(offset - kContext, 0, n) : 0;
-        const qsizetype to = local ? std::clamp<qsizetype>(offset + kContext, 0, n) : n;
-        Piece piece(Edit()->Slice(from, to));
-        const QString found = (piece.*read)(AsInt(offset - from), type, start, end);
-        if (*start >= 0) *start += AsInt(from);
-        if (*end >= 0) *end += AsInt(from);
-        return found;
-    }
 };
 
 void EditEvents(QAccessibleEvent* event) {
@@ -250,17 +212,14 @@ void EditWidget::Report(QAccessibleEvent* event) {
 
 // Where the cursor and the selection are, told if they changed since last told (or always).
 void EditWidget::Caret(bool always) {
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    if (!always && cursor == toldCursor_ && anchor == toldAnchor_) return;
-    toldCursor_ = cursor;
-    toldAnchor_ = anchor;
-    if (cursor == anchor) {
-        QAccessibleTextCursorEvent out(this, AsInt(cursor));
+    const std::optional<CaretNews::Caret> caret = told_.Tell(CursorAt(), AnchorAt(), always);
+    if (!caret) return;
+    if (caret->start == caret->end) {
+        QAccessibleTextCursorEvent out(this, AsInt(caret->cursor));
         ForwardAccessible(&out);
     } else {
-        QAccessibleTextSelectionEvent out(this, AsInt(std::min(cursor, anchor)), AsInt(std::max(cursor, anchor)));
-        out.setCursorPosition(AsInt(cursor));
+        QAccessibleTextSelectionEvent out(this, AsInt(caret->start), AsInt(caret->end));
+        out.setCursorPosition(AsInt(caret->cursor));
         ForwardAccessible(&out);
     }
 }

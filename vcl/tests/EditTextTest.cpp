@@ -1,12 +1,16 @@
-// The edit box's whole text and undo history, driven without a widget: how the toolkit's edit
-// of its window is found and recorded.
+// The edit box's whole text, its undo history and what assistive technology reads of it,
+// driven without a widget: how the toolkit's edit of its window is found and recorded, how a
+// word is found, and which offsets are told.
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "EditReading.h"
 #include "EditText.h"
 
+using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
 using Input = EditHistory::Input;
@@ -248,6 +252,65 @@ TEST(EditText, MovesByWordThroughTheWholeText) {
     for (const EditText* t : {&whole, &windowed}) {
         for (const Case& c : cases) EXPECT_EQ(t->WordMove(c.from, c.forward), c.to) << c.what << (t == &whole ? "" : ", windowed");
     }
+}
+
+// Assistive technology reads a long text in whole-text offsets, a word or a character from the
+// text around the offset, a line as the whole text.
+TEST(EditReading, ReadsTheWholeTextAroundAnOffset) {
+    const QString whole = QString("lorem ipsum ").repeated(1000);
+    struct Case {
+        const char* what;
+        int offset;
+        QAccessible::TextBoundaryType type;
+        vcl::detail::TextReader read;
+        QString found;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"the word at an offset far in", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textAtOffset,
+         "lorem", 9000, 9005},
+        {"what follows it", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textAfterOffset, " ", 9005, 9006},
+        {"what goes before it", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textBeforeOffset, " ", 8999,
+         9000},
+        {"a word near the start", 100, QAccessible::WordBoundary, &QAccessibleTextInterface::textAtOffset, "lorem", 96,
+         101},
+        {"the last character", 11999, QAccessible::CharBoundary, &QAccessibleTextInterface::textAtOffset, " ", 11999,
+         12000},
+        {"the line", 9002, QAccessible::LineBoundary, &QAccessibleTextInterface::textAtOffset, whole, 0, 12000},
+    };
+    // Whole, and as a window far from the offsets read.
+    const EditText held = Handed(whole);
+    const EditText windowed = Handed(whole, 3000, 3040);
+    for (const EditText* text : {&held, &windowed}) {
+        for (const Case& c : cases) {
+            int start = -1, end = -1;
+            const QString found = vcl::detail::TextAround(*text, c.offset, c.type, c.read, &start, &end);
+            EXPECT_EQ(found.toStdString(), c.found.toStdString()) << c.what;
+            EXPECT_EQ(start, c.start) << c.what;
+            EXPECT_EQ(end, c.end) << c.what;
+        }
+    }
+}
+
+// The cursor and the selection are told when they change in the whole text, not when the
+// window is handed over again around them.
+TEST(EditReading, TellsTheCaretOnlyWhenItMoves) {
+    struct Step {
+        const char* what;
+        qsizetype cursor, anchor;
+        bool always;
+        std::optional<CaretNews::Caret> told;
+    };
+    const Step steps[] = {
+        {"first", 5, 5, false, CaretNews::Caret{5, 5, 5}},
+        {"the window moved", 5, 5, false, std::nullopt},
+        {"asked for", 5, 5, true, CaretNews::Caret{5, 5, 5}},
+        {"a selection back", 2, 5, false, CaretNews::Caret{2, 2, 5}},
+        {"the window moved again", 2, 5, false, std::nullopt},
+        {"its other end", 5, 2, false, CaretNews::Caret{5, 2, 5}},
+    };
+    CaretNews news;
+    for (const Step& s : steps) EXPECT_TRUE(news.Tell(s.cursor, s.anchor, s.always) == s.told) << s.what;
 }
 
 }  // namespace
