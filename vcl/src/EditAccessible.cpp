@@ -148,6 +148,23 @@ QAccessibleInterface* EditInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A change of the text, of `type`, told in whole-text offsets.
+void TellText(QObject* edit, QAccessible::Event type, int at, const QString& removed, const QString& inserted, int cursor) {
+    if (type == QAccessible::TextInserted) {
+        QAccessibleTextInsertEvent out(edit, at, inserted);
+        out.setCursorPosition(cursor);
+        ForwardAccessible(&out);
+    } else if (type == QAccessible::TextRemoved) {
+        QAccessibleTextRemoveEvent out(edit, at, removed);
+        out.setCursorPosition(cursor);
+        ForwardAccessible(&out);
+    } else {
+        QAccessibleTextUpdateEvent out(edit, at, removed, inserted);
+        out.setCursorPosition(cursor);
+        ForwardAccessible(&out);
+    }
+}
+
 }  // namespace
 
 void ForwardAccessible(QAccessibleEvent* event) {
@@ -170,7 +187,6 @@ void InstallAccessible(EditWidget* edit) {
     if (iface && !dynamic_cast<EditAccessible*>(iface)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
-
 // The toolkit's accessibility events about its window, told in whole-text offsets; while the
 // window is handed over again they tell nothing, for the text has not changed.
 void EditWidget::Report(QAccessibleEvent* event) {
@@ -184,30 +200,32 @@ void EditWidget::Report(QAccessibleEvent* event) {
     }
     if (settling_) return;
     const auto whole = [this](int at) { return AsInt(ToWhole(at)); };
+    QString removed, inserted;
+    int at = 0;
     switch (type) {
         case QAccessible::TextInserted: {
             auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            QAccessibleTextInsertEvent out(this, whole(e->changePosition()), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            ForwardAccessible(&out);
-            return;
+            at = e->changePosition();
+            inserted = e->textInserted();
+            break;
         }
         case QAccessible::TextRemoved: {
             auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            QAccessibleTextRemoveEvent out(this, whole(e->changePosition()), e->textRemoved());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            ForwardAccessible(&out);
-            return;
+            at = e->changePosition();
+            removed = e->textRemoved();
+            break;
         }
         case QAccessible::TextUpdated: {
             auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
-            QAccessibleTextUpdateEvent out(this, whole(e->changePosition()), e->textRemoved(), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            ForwardAccessible(&out);
-            return;
+            at = e->changePosition();
+            removed = e->textRemoved();
+            inserted = e->textInserted();
+            break;
         }
         default: Caret(true); return;
     }
+    const int cursor = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    TellText(this, type, whole(at), removed, inserted, whole(cursor));
 }
 
 // Where the cursor and the selection are, told if they changed since last told (or always).
@@ -227,19 +245,10 @@ void EditWidget::Caret(bool always) {
 // A change made here, not by the toolkit: told as the toolkit tells its own.
 void EditWidget::Told(qsizetype at, const QString& removed, const QString& inserted) {
     if (removed.isEmpty() && inserted.isEmpty()) return;
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent out(this, AsInt(at), inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        ForwardAccessible(&out);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent out(this, AsInt(at), removed);
-        out.setCursorPosition(AsInt(CursorAt()));
-        ForwardAccessible(&out);
-    } else {
-        QAccessibleTextUpdateEvent out(this, AsInt(at), removed, inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        ForwardAccessible(&out);
-    }
+    const QAccessible::Event type = removed.isEmpty()    ? QAccessible::TextInserted
+                                    : inserted.isEmpty() ? QAccessible::TextRemoved
+                                                         : QAccessible::TextUpdated;
+    TellText(this, type, AsInt(at), removed, inserted, AsInt(CursorAt()));
 }
 
 }  // namespace vcl::detail
