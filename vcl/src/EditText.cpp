@@ -119,6 +119,13 @@ QChar EditText::DirectionMark(qsizetype from, qsizetype to) const {
     return wholeRtl ? QChar(0x200F) : QChar(0x200E);
 }
 
+qsizetype EditText::Margin(int width) const {
+    if (limits_.pixelsPerCharacter <= 0) return limits_.margin;
+    return std::max<qsizetype>(limits_.margin, width / limits_.pixelsPerCharacter);
+}
+
+qsizetype EditText::Half(int width) const { return std::max(limits_.half, 2 * Margin(width)); }
+
 EditText::Placement EditText::Place(qsizetype cursor, qsizetype half) const {
     const qsizetype n = Length();
     if (n <= limits_.whole) return {0, n, QChar()};
@@ -257,6 +264,18 @@ void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
     // The whole text in the window until the next move places it.
     window_ = std::exchange(outside_, QString());
     start_ = 0;
+}
+
+EditHistory::State EditHistory::State::Of(qsizetype cursor, qsizetype anchor) {
+    if (cursor == anchor) return {cursor, 0, 0};
+    return {cursor, std::min(cursor, anchor), std::max(cursor, anchor)};
+}
+
+// Redone, a command that keeps no selection leaves its start at -1, and its end at -1, or at 1
+// where it is the first part of a selection's removal split at the cursor.
+qsizetype EditHistory::State::Anchor() const {
+    if (selEnd <= selStart || selStart < 0) return cursor;
+    return cursor == selStart ? selEnd : selStart;
 }
 
 void EditHistory::Clear() {

@@ -62,6 +62,10 @@ public:
     // The position a word away from `from`, as the toolkit's line edit finds it.
     qsizetype WordMove(qsizetype from, bool forward) const;
 
+    // How near the window's edge the cursor may come, and how far the window reaches each
+    // side of it, in a box so many pixels wide.
+    qsizetype Margin(int width) const;
+    qsizetype Half(int width) const;
     // Where the window goes for a cursor at `cursor`, with `half` and a margin as the widget
     // finds them for its width.
     Placement Place(qsizetype cursor, qsizetype half) const;
@@ -117,6 +121,8 @@ public:
     // The selection at hand, as the toolkit keeps it: start == end when there is none.
     struct State {
         qsizetype cursor = 0, selStart = 0, selEnd = 0;
+        static State Of(qsizetype cursor, qsizetype anchor);
+        qsizetype Anchor() const;  // the selection's other end, or the cursor
     };
 
     void Clear();

@@ -29,13 +29,9 @@ EditWidget::EditWidget() {
 
 EditWidget::~EditWidget() = default;
 
-qsizetype EditWidget::Margin() const {
-    const Limits& limits = text_.limits();
-    if (limits.pixelsPerCharacter <= 0) return limits.margin;
-    return std::max<qsizetype>(limits.margin, width() / limits.pixelsPerCharacter);
-}
+qsizetype EditWidget::Margin() const { return text_.Margin(width()); }
 
-qsizetype EditWidget::Half() const { return std::max(text_.limits().half, 2 * Margin()); }
+qsizetype EditWidget::Half() const { return text_.Half(width()); }
 
 void EditWidget::SetLimits(const Limits& limits) {
     Sync();
@@ -99,7 +95,7 @@ void EditWidget::TrimHeap() {
 void EditWidget::Before() {
     const qsizetype c = CursorAt();
     const qsizetype a = AnchorAt();
-    before_ = c == a ? EditHistory::State{c, 0, 0} : EditHistory::State{c, std::min(c, a), std::max(c, a)};
+    before_ = EditHistory::State::Of(c, a);
     beforeAnchor_ = a;
     beforeShown_ = cursorPosition();
     beforeAnchorShown_ = text_.ToShown(std::clamp(a, text_.WindowStart(), text_.WindowEnd()));
@@ -371,8 +367,7 @@ void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHi
         change.from = std::min(change.from, e.from);
         change.to = shown_.length;  // the edits' reach, in the text before them, at most this
     }
-    const bool selected = after.selEnd > after.selStart && after.selStart >= 0;
-    Show(after.cursor, selected ? (after.cursor == after.selStart ? after.selEnd : after.selStart) : after.cursor, change);
+    Show(after.cursor, after.Anchor(), change);
     for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
 }
 

@@ -28,11 +28,7 @@ EditText Handed(const QString& text, qsizetype from = 0, qsizetype to = -1, QCha
     return t;
 }
 
-// The selection state the history takes, from a cursor and an anchor.
-EditHistory::State At(qsizetype cursor, qsizetype anchor) {
-    if (cursor == anchor) return {cursor, 0, 0};
-    return {cursor, std::min(cursor, anchor), std::max(cursor, anchor)};
-}
+EditHistory::State At(qsizetype cursor, qsizetype anchor) { return EditHistory::State::Of(cursor, anchor); }
 
 TEST(EditText, FindsTheToolkitsEditWhereTheTextRepeats) {
     // Positions before and after are the toolkit's, in what it holds.
@@ -182,6 +178,20 @@ TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
     }
 }
 
+// A selection's ends as the history keeps them, and back; after a redo, a state without one.
+TEST(EditHistory, KeepsTheSelectionsEnds) {
+    struct Case {
+        EditHistory::State state;
+        qsizetype anchor;
+    };
+    const Case cases[] = {
+        {At(5, 5), 5}, {At(5, 2), 2}, {At(2, 5), 5}, {{5, -1, -1}, 5}, {{5, -1, 1}, 5}, {{0, 0, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.state.Anchor(), c.anchor) << c.state.cursor << " in " << c.state.selStart << ".." << c.state.selEnd;
+    }
+}
+
 // Edits made beside the toolkit, recorded as it would record them: undone, they give back the
 // text with the selection they replaced and the cursor where it was in it.
 TEST(EditHistory, RecordsTheEditsTheToolkitDoesNotMake) {
@@ -221,6 +231,27 @@ TEST(EditHistory, RecordsTheEditsTheToolkitDoesNotMake) {
         EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
         EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
         EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+    }
+}
+
+// A wide box moves its window less often: its margin is a character for so many pixels.
+TEST(EditText, WidensTheWindowForAWideBox) {
+    struct Case {
+        int pixelsPerCharacter;
+        int width;
+        qsizetype margin, half;
+    };
+    const Case cases[] = {
+        {3, 0, 128, 256},
+        {3, 300, 128, 256},
+        {3, 600, 200, 400},
+        {0, 6000, 128, 256},
+    };
+    for (const Case& c : cases) {
+        EditText text;
+        text.SetLimits({4096, 256, 128, c.pixelsPerCharacter});
+        EXPECT_EQ(text.Margin(c.width), c.margin) << c.width << " pixels, " << c.pixelsPerCharacter << " a character";
+        EXPECT_EQ(text.Half(c.width), c.half) << c.width << " pixels, " << c.pixelsPerCharacter << " a character";
     }
 }
 
