@@ -214,6 +214,36 @@ qsizetype EditText::WordMove(qsizetype from, bool forward) const {
     }
 }
 
+EditText::KeyEffect EditText::Key(TextKey key, qsizetype cursor, qsizetype anchor) const {
+    using Then = KeyEffect::Then;
+    const qsizetype n = Length();
+    // By the line's direction: in a right-to-left line the next word lies to the left.
+    const auto rightToLeft = [this] { return Direction() == 1; };
+    switch (key) {
+        case TextKey::LineStart: return {0, 0, Then::Nothing};
+        case TextKey::LineEnd: return {n, n, Then::Nothing};
+        case TextKey::SelectToLineStart: return {anchor, 0, Then::Nothing};
+        case TextKey::SelectToLineEnd: return {anchor, n, Then::Nothing};
+        case TextKey::CutToLineEnd: return {cursor, n, Then::Cut};
+        case TextKey::CutLine: return {0, n, Then::Cut};
+        case TextKey::NextWord:
+        case TextKey::PreviousWord: {
+            const qsizetype to = WordMove(cursor, (key == TextKey::NextWord) != rightToLeft());
+            return {to, to, Then::Nothing};
+        }
+        case TextKey::SelectNextWord:
+        case TextKey::SelectPreviousWord:
+            return {anchor, WordMove(cursor, (key == TextKey::SelectNextWord) != rightToLeft()), Then::Nothing};
+        // As the toolkit does: the cursor goes a word, extending the selection, and what is then
+        // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
+        // the character after the cursor goes where nothing is.
+        case TextKey::DeleteWordBack: return {anchor, WordMove(cursor, false), Then::Delete};
+        case TextKey::DeleteWordBackBare: return {anchor, WordMove(cursor, false), Then::DeleteOrNext};
+        case TextKey::DeleteWordOn: return {anchor, WordMove(cursor, true), Then::DeleteOrNext};
+    }
+    return {anchor, cursor, Then::Nothing};
+}
+
 void EditText::SetText(QString text) {
     outside_.clear();
     outside_.squeeze();

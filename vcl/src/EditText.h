@@ -15,6 +15,13 @@ inline int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n,
 // paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.
 int FirstStrong(QStringView text, int& isolates);
 
+// The keys that act on the whole text by line and by word.
+enum class TextKey {
+    LineStart, LineEnd, SelectToLineStart, SelectToLineEnd, CutToLineEnd, CutLine,
+    NextWord, PreviousWord, SelectNextWord, SelectPreviousWord,
+    DeleteWordBack, DeleteWordBackBare, DeleteWordOn,  // Bare: Backspace with Ctrl and more
+};
+
 // The text of an edit box of any length, and the window of it that the toolkit is handed.
 // Up to Limits::whole code units the window is the whole text. Beyond that, the window covers
 // some Limits::half units each side of the cursor, cut at grapheme boundaries, with a direction
@@ -61,6 +68,16 @@ public:
     int Direction() const;
     // The position a word away from `from`, as the toolkit's line edit finds it.
     qsizetype WordMove(qsizetype from, bool forward) const;
+    // What a key does: the selection it makes, from `anchor` to `cursor`, then what goes:
+    // nothing, the selection copied and deleted, the selection deleted, or that or, where
+    // nothing is selected, the character after the cursor.
+    struct KeyEffect {
+        enum class Then { Nothing, Cut, Delete, DeleteOrNext };
+        qsizetype anchor, cursor;
+        Then then;
+        friend bool operator==(const KeyEffect&, const KeyEffect&) = default;
+    };
+    KeyEffect Key(TextKey key, qsizetype cursor, qsizetype anchor) const;
 
     // How near the window's edge the cursor may come, and how far the window reaches each
     // side of it, in a box so many pixels wide.

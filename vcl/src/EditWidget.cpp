@@ -14,6 +14,7 @@
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -371,76 +372,54 @@ void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHi
     for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
 }
 
-// Moving and deleting by word, past the window's edges.
-bool EditWidget::WordKey(QKeyEvent* event) {
-    const bool move = event == QKeySequence::MoveToNextWord || event == QKeySequence::MoveToPreviousWord;
-    const bool select = event == QKeySequence::SelectNextWord || event == QKeySequence::SelectPreviousWord;
-    const bool deleteBack = event == QKeySequence::DeleteStartOfWord ||
-                            (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier));
-    const bool deleteOn = event == QKeySequence::DeleteEndOfWord;
-    if (!move && !select && !deleteBack && !deleteOn) return false;
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    if (move || select) {
-        const bool next = event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord;
-        // By the line's direction: in a right-to-left line the next word lies to the left.
-        const qsizetype to = WordMove(cursor, next != (text_.Direction() == 1));
-        if (to != cursor) history_.Separate();
-        Select(move ? to : anchor, to);
-        return true;
-    }
-    if (isReadOnly()) return true;
-    // As the toolkit does: the cursor goes a word, extending the selection, and what is then
-    // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
-    // the character after the cursor goes where nothing is.
-    const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
-    const qsizetype to = WordMove(cursor, deleteOn);
-    if (to != cursor) history_.Separate();
-    Select(anchor, to);
-    if (CursorAt() != AnchorAt()) {
-        DeleteSelected();
-    } else if (bare || deleteOn) {
-        input_ = Input::Delete;
-        QLineEdit::del();
-        Follow();
-    }
-    return true;
+namespace {
+
+// The keys the box handles itself by line and by word, past the window's edges.
+std::optional<TextKey> TextKeyOf(QKeyEvent* event) {
+    if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) return TextKey::LineStart;
+    if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) return TextKey::LineEnd;
+    if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) return TextKey::SelectToLineStart;
+    if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) return TextKey::SelectToLineEnd;
+    if (event == QKeySequence::DeleteEndOfLine) return TextKey::CutToLineEnd;
+    if (event == QKeySequence::DeleteCompleteLine) return TextKey::CutLine;
+    if (event == QKeySequence::MoveToNextWord) return TextKey::NextWord;
+    if (event == QKeySequence::MoveToPreviousWord) return TextKey::PreviousWord;
+    if (event == QKeySequence::SelectNextWord) return TextKey::SelectNextWord;
+    if (event == QKeySequence::SelectPreviousWord) return TextKey::SelectPreviousWord;
+    if (event == QKeySequence::DeleteStartOfWord) return TextKey::DeleteWordBack;
+    // The bare key with Ctrl and more.
+    if (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier)) return TextKey::DeleteWordBackBare;
+    if (event == QKeySequence::DeleteEndOfWord) return TextKey::DeleteWordOn;
+    return std::nullopt;
 }
 
+}  // namespace
+
 bool EditWidget::WholeTextKey(QKeyEvent* event) {
-    const qsizetype n = Length();
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    const auto move = [&](qsizetype a, qsizetype c) {
-        if (c != cursor) history_.Separate();
-        Select(a, c);
-    };
+    using Then = EditText::KeyEffect::Then;
     if (event == QKeySequence::SelectAll) {
         SelectAllText();
     } else if (event == QKeySequence::Copy) {
         CopyText();
     } else if (event == QKeySequence::Cut) {
         CutText();
-    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
-        move(0, 0);
-    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        move(n, n);
-    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
-        move(anchor, 0);
-    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        move(anchor, n);
-    } else if (event == QKeySequence::DeleteEndOfLine) {
-        if (isReadOnly()) return true;
-        Select(cursor, n);
-        CopyText();
-        DeleteSelected();
-    } else if (event == QKeySequence::DeleteCompleteLine) {
-        if (isReadOnly()) return true;
-        Select(0, n);
-        CopyText();
-        DeleteSelected();
-    } else if (WordKey(event)) {
-        return true;
+    } else if (const std::optional<TextKey> key = TextKeyOf(event)) {
+        const qsizetype cursor = CursorAt();
+        const EditText::KeyEffect effect = text_.Key(*key, cursor, AnchorAt());
+        if (effect.then != Then::Nothing && isReadOnly()) return true;
+        // The toolkit's moves of the cursor end an undo group.
+        if (effect.then != Then::Cut && effect.cursor != cursor) history_.Separate();
+        Select(effect.anchor, effect.cursor);
+        if (effect.then == Then::Cut) {
+            CopyText();
+            DeleteSelected();
+        } else if (effect.then != Then::Nothing && CursorAt() != AnchorAt()) {
+            DeleteSelected();
+        } else if (effect.then == Then::DeleteOrNext) {
+            input_ = Input::Delete;
+            QLineEdit::del();
+            Follow();
+        }
     } else if (FarAnchor() < 0) {
         return false;
     } else if (event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToPreviousChar) {

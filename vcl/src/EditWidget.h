@@ -83,7 +83,6 @@ private:
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
-    bool WordKey(QKeyEvent* event);
     qsizetype WordMove(qsizetype from, bool forward) const { return text_.WordMove(from, forward); }
     void InsertText(const QString& text);  // over the selection, as typing does
     bool RecordSame(const QString& text);

@@ -13,6 +13,7 @@
 using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
+using vcl::detail::TextKey;
 using Input = EditHistory::Input;
 
 namespace {
@@ -231,6 +232,44 @@ TEST(EditHistory, RecordsTheEditsTheToolkitDoesNotMake) {
         EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
         EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
         EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+    }
+}
+
+// What each key by line and by word does to the whole text, from a selection back from the
+// cursor, in a line that runs left to right and in one that runs right to left: there the next
+// word lies to the left, while deleting goes by the text's order.
+TEST(EditText, KeysActOnTheWholeTextByLineAndByWord) {
+    using Then = EditText::KeyEffect::Then;
+    struct Case {
+        const char* what;
+        TextKey key;
+        EditText::KeyEffect ltr, rtl;
+    };
+    constexpr qsizetype kCursor = 5, kAnchor = 2;  // in words of three letters: "abc de|f ghi"
+    const Case cases[] = {
+        {"Home", TextKey::LineStart, {0, 0, Then::Nothing}, {0, 0, Then::Nothing}},
+        {"End", TextKey::LineEnd, {11, 11, Then::Nothing}, {11, 11, Then::Nothing}},
+        {"Shift+Home", TextKey::SelectToLineStart, {2, 0, Then::Nothing}, {2, 0, Then::Nothing}},
+        {"Shift+End", TextKey::SelectToLineEnd, {2, 11, Then::Nothing}, {2, 11, Then::Nothing}},
+        {"cut to the end", TextKey::CutToLineEnd, {5, 11, Then::Cut}, {5, 11, Then::Cut}},
+        {"cut the line", TextKey::CutLine, {0, 11, Then::Cut}, {0, 11, Then::Cut}},
+        {"Ctrl+Right", TextKey::NextWord, {8, 8, Then::Nothing}, {4, 4, Then::Nothing}},
+        {"Ctrl+Left", TextKey::PreviousWord, {4, 4, Then::Nothing}, {8, 8, Then::Nothing}},
+        {"Ctrl+Shift+Right", TextKey::SelectNextWord, {2, 8, Then::Nothing}, {2, 4, Then::Nothing}},
+        {"Ctrl+Shift+Left", TextKey::SelectPreviousWord, {2, 4, Then::Nothing}, {2, 8, Then::Nothing}},
+        {"Ctrl+Backspace", TextKey::DeleteWordBack, {2, 4, Then::Delete}, {2, 4, Then::Delete}},
+        {"Ctrl+Shift+Backspace", TextKey::DeleteWordBackBare, {2, 4, Then::DeleteOrNext}, {2, 4, Then::DeleteOrNext}},
+        {"Ctrl+Delete", TextKey::DeleteWordOn, {2, 8, Then::DeleteOrNext}, {2, 8, Then::DeleteOrNext}},
+    };
+    const auto words = [](char16_t first) {
+        return QString(3, QChar(first)) + ' ' + QString(3, QChar(first + 1)) + ' ' + QString(3, QChar(first + 2));
+    };
+    const EditText ltr = Handed(words(u'a'));
+    const EditText rtl = Handed(words(u'\u05D0'));  // Hebrew letters
+    ASSERT_EQ(rtl.Direction(), 1);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(ltr.Key(c.key, kCursor, kAnchor) == c.ltr) << c.what << ", left to right";
+        EXPECT_TRUE(rtl.Key(c.key, kCursor, kAnchor) == c.rtl) << c.what << ", right to left";
     }
 }
 
