@@ -36,6 +36,12 @@ int FirstStrong(QStringView text, int& isolates) {
     return -1;
 }
 
+bool TakenAsTyped(QStringView typed) {
+    if (typed.isEmpty()) return false;
+    return typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
+           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate());
+}
+
 QString EditText::Slice(qsizetype from, qsizetype to) const {
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
@@ -125,6 +131,11 @@ qsizetype EditText::Margin(int width) const {
 }
 
 qsizetype EditText::Half(int width) const { return std::max(limits_.half, 2 * Margin(width)); }
+
+bool EditText::ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const {
+    if (windowed_) return !farEnd && inserted <= Margin(width);
+    return Length() - selected + inserted <= limits_.whole;
+}
 
 EditText::Placement EditText::Place(qsizetype cursor, qsizetype half) const {
     const qsizetype n = Length();

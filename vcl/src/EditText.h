@@ -15,6 +15,10 @@ inline int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n,
 // paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.
 int FirstStrong(QStringView text, int& isolates);
 
+// What the toolkit's line edit takes as typed: a printable character, a format character (a
+// joiner), or a character beyond the basic plane (an emoji), as a pair.
+bool TakenAsTyped(QStringView typed);
+
 // The keys that act on the whole text by line and by word.
 enum class TextKey {
     LineStart, LineEnd, SelectToLineStart, SelectToLineEnd, CutToLineEnd, CutLine,
@@ -83,6 +87,9 @@ public:
     // side of it, in a box so many pixels wide.
     qsizetype Margin(int width) const;
     qsizetype Half(int width) const;
+    // Whether the toolkit's own insertion serves, for what it then holds stays small: `inserted`
+    // code units over a selection of `selected`, whose far end may lie outside the window.
+    bool ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const;
     // Where the window goes for a cursor at `cursor`, with `half` and a margin as the widget
     // finds them for its width.
     Placement Place(qsizetype cursor, qsizetype half) const;

@@ -277,11 +277,7 @@ void EditWidget::InsertText(const QString& text) {
     Sync();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
-    const qsizetype selected = std::abs(cursor - anchor);
-    // The toolkit's own insertion where what it holds stays small.
-    const bool small = Windowed() ? FarAnchor() < 0 && text.size() <= Margin()
-                                  : Length() - selected + text.size() <= text_.limits().whole;
-    if (small) {
+    if (text_.ToolkitInserts(std::abs(cursor - anchor), text.size(), FarAnchor() >= 0, width())) {
         RecordSame(text);
         QLineEdit::insert(text);
         Follow();
@@ -543,12 +539,7 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
     } else {
         if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
-        // What the toolkit takes as typed: a printable character, a format character (a
-        // joiner), or a character beyond the basic plane (an emoji), as a pair.
-        const bool text = !typed.isEmpty() &&
-                          (typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
-                           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate()));
-        if (text && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+        if (TakenAsTyped(typed) && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
             // The cursor then moves with the text unchanged: that is no move of its own.
             if (RecordSame(typed)) selectedAll_ = true;
         }

@@ -13,6 +13,7 @@
 using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
+using vcl::detail::TakenAsTyped;
 using vcl::detail::TextKey;
 using Input = EditHistory::Input;
 
@@ -270,6 +271,53 @@ TEST(EditText, KeysActOnTheWholeTextByLineAndByWord) {
     for (const Case& c : cases) {
         EXPECT_TRUE(ltr.Key(c.key, kCursor, kAnchor) == c.ltr) << c.what << ", left to right";
         EXPECT_TRUE(rtl.Key(c.key, kCursor, kAnchor) == c.rtl) << c.what << ", right to left";
+    }
+}
+
+TEST(EditText, TakesAsTypedWhatTheToolkitInserts) {
+    struct Case {
+        const char* what;
+        QString typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a letter", "a", true},
+        {"an Arabic letter", QString(QChar(0x0645)), true},
+        {"a joiner", QString(QChar(0x200D)), true},
+        {"an emoji, as a pair", QString::fromUtf8("\xF0\x9F\x91\x8D"), true},
+        {"half of a pair", QString(QChar(0xD83D)), false},
+        {"nothing", "", false},
+        {"a control character", "\x01", false},
+        {"a tab", "\t", false},
+        {"delete", "\x7F", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TakenAsTyped(c.typed), c.taken) << c.what;
+}
+
+// Text typed or pasted is the toolkit's to insert while what it then holds stays small: the
+// whole text up to its limit, or a window with no more than the margin put in.
+TEST(EditText, LeavesSmallInsertionsToTheToolkit) {
+    struct Case {
+        const char* what;
+        qsizetype length;
+        qsizetype selected, inserted;
+        bool farEnd;
+        bool toolkits;
+    };
+    const Case cases[] = {
+        {"whole, up to its limit", 10, 0, 6, false, true},
+        {"whole, past its limit", 10, 0, 7, false, false},
+        {"whole, over a selection", 10, 3, 9, false, true},
+        {"windowed, up to the margin", 40, 0, 4, false, true},
+        {"windowed, past the margin", 40, 0, 5, false, false},
+        {"windowed, over a selection past the window", 40, 2, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        EditText text = Handed(QString(c.length, 'x'));
+        text.SetLimits({16, 8, 4, 0});
+        text.MoveTo(text.Place(c.length / 2, 8));
+        ASSERT_EQ(text.Windowed(), c.length > 16) << c.what;
+        EXPECT_EQ(text.ToolkitInserts(c.selected, c.inserted, c.farEnd, 0), c.toolkits) << c.what;
     }
 }
 
