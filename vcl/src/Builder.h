@@ -14,6 +14,10 @@ namespace vcl::detail {
 
 // Throws EFormError, placed in file, for anything of the description that does not fit.
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file);
+// The same rules, in the same order, with the same messages, without making the window or any
+// control: for checking a description alone. Only whether a member of the class's own type
+// takes a control's class needs a control to ask, made and dropped for that alone.
+void CheckForm(const PublishedInfo& published, const Object& root, const std::string& file);
 
 // What a window class would publish to take the description as it stands: a member of any
 // control type for each control, and a handler for each name an event gives that no control
