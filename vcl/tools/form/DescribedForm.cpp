@@ -50,15 +50,12 @@ std::vector<EFormError> FaultsOf(const std::string& text, const std::string& fil
             QCoreApplication::removePostedEvents(nullptr, 0);
         }
     } catch (const EFormError& e) {
-        faults.push_back(e);
+        // The fault that stopped the reading or the building may have been collected first.
+        auto same = [&e](const EFormError& f) { return f.Line == e.Line && f.Column == e.Column && f.Message == e.Message; };
+        if (std::none_of(faults.begin(), faults.end(), same)) faults.push_back(e);
     }
     auto at = [](const EFormError& e) { return std::tie(e.Line, e.Column); };
     std::stable_sort(faults.begin(), faults.end(), [&](const auto& a, const auto& b) { return at(a) < at(b); });
-    // The fault that stopped the reading or the building is thrown after being collected:
-    // each is given once.
-    faults.erase(std::unique(faults.begin(), faults.end(),
-                             [&](const auto& a, const auto& b) { return at(a) == at(b) && a.Message == b.Message; }),
-                 faults.end());
     return faults;
 }
 
