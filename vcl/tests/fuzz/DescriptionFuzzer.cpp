@@ -19,7 +19,8 @@ namespace {
 // control is applied rather than the reading stopping at the first unknown member.
 class TMirror : public TForm {
 public:
-    TMirror(const vcl::PublishedInfo& published, std::string_view text) : TForm(nullptr, published, text, "fuzz.form") {}
+    TMirror(const vcl::PublishedInfo& published, const vcl::detail::Object& root)
+        : TForm(nullptr, published, root, "fuzz.form") {}
 };
 
 }  // namespace
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vcl::detail::CollectFaults collect(faults);
         const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
         const vcl::detail::PublishedByDescription mirror(root);
-        TMirror form(mirror, text);
+        TMirror form(mirror, root);
         built = true;
     } catch (const Exception&) {
     }
