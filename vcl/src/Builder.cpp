@@ -103,8 +103,9 @@ struct Builder {
         std::vector<std::pair<int, TControl*>> tabOrder;
         std::unordered_map<int, std::string_view> orders;  // tab order, the control that has it
         for (const Object& child : root.children) {
-            // A control that cannot be made is passed over; any other is made, and its
-            // properties checked, whatever else is wrong with it.
+            // A control of no known class is passed over; any other is made, unless the
+            // description is only checked, and its properties checked, whatever else is wrong
+            // with it.
             const ClassDef* cls = FindControlClass(child.className);
             const auto [first, named] = names.emplace(child.name, child.namePlace);
             if (!cls) {
@@ -179,8 +180,8 @@ struct Builder {
         return member.accepts(asked.get());
     }
 
-    // The tab order the control would take, with none made: its TabOrder value as the setter
-    // would read it, the first of the object's if it gives several, or -1.
+    // The tab order the control would take, with none made: its TabOrder value, the first of
+    // the object's if it gives several, when the setter accepts it; or -1.
     static int TabOrderOf(const Object& object, const ClassDef& cls) {
         const PropertyDef* prop = FindProperty(cls, "TabOrder");
         if (!prop) return -1;

@@ -2,7 +2,8 @@
 
 // Builds a window from its read description: checks every class, name and value against the
 // window class and the registry, creates and places the controls, and leaves each control and
-// event for the binder, by the index of its published member or handler.
+// event for the binder, by the index of its published member or handler; or only checks it,
+// by the same rules, making nothing.
 
 #include <deque>
 #include <string>

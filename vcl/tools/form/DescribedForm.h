@@ -21,8 +21,8 @@ namespace vcl::form {
 std::string ReadDescriptionFile(const std::string& file);
 
 // How a description's faults are found: by the builder's rules alone, with nothing made, as
-// check does; or by building the window and its controls, as preview and render do. Both
-// walk the same rules, so both find the same faults.
+// check does; or by building the window and every control, as preview and render build theirs.
+// Both walk the same rules, so both find the same faults.
 enum class Taken { Checked, Built };
 
 // Every fault of the description that reading and building can go past, in the order of the
