@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Long names in Tavrina's add window, edited as a person does, with real keys and clicks: each
 # row below puts a name in the edit box through the clipboard, with the cursor in its middle,
-# does what a user does, and reads the outcome back as a user would (what Ctrl+A, Ctrl+C copies,
-# what a middle click elsewhere pastes, where the cursor is drawn). The toolkit's own line edit,
-# in a window laid out as the add window (E2E_LINE_EDIT, lineedit/LineEditWindow.cpp), goes
-# through the same rows at 20,000 characters first: the rows' expectations are what it does.
-# Then the box, at 20,000 characters and at 10 MB.
+# does what a user does (select all by focus, by a triple click or by keys, then type, cut,
+# copy or undo; move and delete by word; type right-to-left text; hold a key), and reads the
+# outcome back as a user would: what Ctrl+A, Ctrl+C then copies, what a middle click elsewhere
+# pastes, where the cursor is drawn. The toolkit's own line edit, in a window laid out as the
+# add window (E2E_LINE_EDIT, lineedit/LineEditWindow.cpp), goes through the rows first with
+# names of 20,000 characters: what the rows expect is what it does. Then the box, with the
+# same names, and with names of 10 MB.
 #   tavrina-long-name.sh TAVRINA_EXECUTABLE SCREENSHOT_DIR
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/tavrina-layout.sh"
@@ -18,62 +20,69 @@ line_program=${E2E_LINE_EDIT:-}
 EDIT_MIDDLE=($((EDIT_INSIDE[0] + EDIT_INSIDE[2] / 2)) $((EDIT_INSIDE[1] + EDIT_INSIDE[3] / 2)))
 ELSEWHERE=(185 74)
 
-# The rows: a name, then steps done in order. Steps act (key:K[,K...], type:TEXT, triple,
-# menu:MNEMONIC, stale-primary, middle-elsewhere, hold:KEY:PRESSES) or read back and compare
-# with an expected text (box=E: what Ctrl+A, Ctrl+C then copies; clip=E: the clipboard now;
-# primary=E: the X primary selection now; elsewhere=E: what the middle click pasted there).
-# The expected texts (see expect_texts): whole, X, Z, url-start, url-cut, hebrew-start,
-# hebrew-middle, from-middle, from-word.
+# The rows: what the user does, the name put in the box (see write_names), then steps done in
+# order. Steps act (key:K[,K...], type:TEXT, triple, menu:MNEMONIC, stale-primary,
+# middle-elsewhere, hold:KEY:PRESSES) or read back and compare with an expected text (box=E:
+# what Ctrl+A, Ctrl+C then copies; clip=E: the clipboard now; primary=E: the X primary
+# selection now; elsewhere=E: what the middle click pasted there). The expected texts are
+# made by expect_texts.
 ROWS=(
-    "focus by Tab and Shift+Tab, then X|key:Tab key:shift+Tab type:X box=X key:ctrl+z box=whole"
-    "triple click, then X|triple type:X box=X"
-    "select all and type, undone|key:ctrl+a type:X key:ctrl+z box=whole"
-    "paste over a selection, undone|key:shift+Home key:ctrl+v key:ctrl+z box=whole"
-    "context menu Copy|key:ctrl+a menu:c clip=whole"
-    "context menu Cut|key:ctrl+a menu:t clip=whole type:Z box=Z"
-    "primary selection|stale-primary key:ctrl+a primary=whole middle-elsewhere elsewhere=whole"
-    "Ctrl+Left at the end of a long word|key:ctrl+Left type:| box=url-start"
-    "Ctrl+Backspace at the end of a long word|key:ctrl+BackSpace box=url-cut"
-    "Ctrl+Backspace over a selection to the start|key:shift+Home key:ctrl+BackSpace box=from-middle"
-    "Ctrl+Delete over a selection to the start|key:shift+Home key:ctrl+Delete box=from-word"
-    "a Hebrew word before the text|key:Home type:שלום key:Left,Left type:| box=hebrew-start"
-    "a Hebrew word in the middle|type:שלום key:Left,Left type:| box=hebrew-middle"
-    "Right held|hold:Right:160"
-    "Ctrl+Right held|hold:ctrl+Right:40"
+    "focus by Tab and Shift+Tab, then X|url|key:Tab key:shift+Tab type:X box=X key:ctrl+z box=url"
+    "triple click, then X|url|triple type:X box=X"
+    "select all and type, undone|url|key:ctrl+a type:X key:ctrl+z box=url"
+    "paste over a selection, undone|url|key:shift+Home key:ctrl+v key:ctrl+z box=url"
+    "context menu Copy|url|key:ctrl+a menu:c clip=url"
+    "context menu Cut|url|key:ctrl+a menu:t clip=url type:Z box=Z"
+    "primary selection|url|stale-primary key:ctrl+a primary=url middle-elsewhere elsewhere=url"
+    "Ctrl+Left at the end of a long word|url|key:ctrl+Left type:| box=url-start"
+    "Ctrl+Backspace at the end of a long word|url|key:ctrl+BackSpace box=url-cut"
+    "Ctrl+Backspace over a selection to the start|url|key:shift+Home key:ctrl+BackSpace box=from-middle"
+    "Ctrl+Delete over a selection to the start|url|key:shift+Home key:ctrl+Delete box=from-word"
+    "a Hebrew word before all the text|url|key:Home type:שלום key:Left,Left type:| box=hebrew-start"
+    "a Hebrew word in the middle|url|type:שלום key:Left,Left type:| box=hebrew-middle"
+    "a Hebrew word after a long run of digits|digits|type:שלום key:Left,Left type:| box=hebrew-digits"
+    "Right held|url|hold:Right:160"
+    "Ctrl+Right held|url|hold:ctrl+Right:40"
 )
 # At 10 MB, these rows.
 BIG_ROWS=("focus by Tab and Shift+Tab, then X" "triple click, then X" "select all and type, undone"
     "context menu Copy" "context menu Cut" "primary selection" "Ctrl+Left at the end of a long word"
-    "a Hebrew word before the text" "Right held")
+    "a Hebrew word before all the text" "a Hebrew word after a long run of digits" "Right held")
 
-# The name, cut where the cursor goes: FIRST ends with an address whose last part (after its
-# slash) is one word of 400 letters and digits, longer than any margin the box keeps; SECOND
-# starts with a space. write_name DIR WORDS: WORDS times "palavra " before the address, and as
-# many after it.
+# The names, each in two parts, cut where the cursor goes: WORDS times "palavra " and then
+# url-first: an address whose last part (after its slash) is one word of 400 letters and
+#   digits, longer than any margin the box keeps; url-second: as many times " palavra";
+# digits-first: 1,100 characters of digits and blanks, which have no direction of their own;
+#   digits-second: WORDS times "palavra ". The line's first letter is its first: it runs left
+#   to right, and a Hebrew word typed at the cursor is the first letter after the digits.
+# write_names DIR WORDS
 URL_HEAD="https://exemplo.org/"
 URL_WORD=$(for _ in $(seq 1 40); do printf 'palavra%03d' "$_"; done | cut -c1-400)
-write_name() {
+write_names() {
     mkdir -p "$1"
-    awk -v n="$2" -v url="$URL_HEAD$URL_WORD" 'BEGIN { for (i = 0; i < n; i++) printf "palavra "; printf "%s", url }' >"$1/first"
-    awk -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf " palavra" }' >"$1/second"
+    awk -v n="$2" -v url="$URL_HEAD$URL_WORD" 'BEGIN { for (i = 0; i < n; i++) printf "palavra "; printf "%s", url }' >"$1/url-first"
+    awk -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf " palavra" }' >"$1/url-second"
+    awk -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "palavra "; for (i = 0; i < 100; i++) printf " 0123456789" }' >"$1/digits-first"
+    awk -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "palavra " }' >"$1/digits-second"
 }
-# expect_texts DIR: the texts the rows expect, from the parts of the name.
+# expect_texts DIR: the texts the rows expect, from the parts of the names.
 expect_texts() {
     local d=$1
-    cat "$d/first" "$d/second" >"$d/whole"
+    cat "$d/url-first" "$d/url-second" >"$d/url"
     printf X >"$d/X"
     printf Z >"$d/Z"
     # Ctrl+Left, then "|": at the start of the address's last word.
-    { head -c -400 "$d/first"; printf '|%s' "$URL_WORD"; cat "$d/second"; } >"$d/url-start"
-    { head -c -400 "$d/first"; cat "$d/second"; } >"$d/url-cut"
+    { head -c -400 "$d/url-first"; printf '|%s' "$URL_WORD"; cat "$d/url-second"; } >"$d/url-start"
+    { head -c -400 "$d/url-first"; cat "$d/url-second"; } >"$d/url-cut"
     # With a selection from the middle to the start, the line edit first moves the cursor by a
     # word (back: nowhere; forward: past the first "palavra "), then deletes from the anchor.
-    cp "$d/second" "$d/from-middle"
-    { printf 'palavra '; cat "$d/second"; } >"$d/from-word"
+    cp "$d/url-second" "$d/from-middle"
+    { printf 'palavra '; cat "$d/url-second"; } >"$d/from-word"
     # A Hebrew word before all the text makes the line right to left, and Left then moves on
-    # through the text; in the middle of Latin text the line stays left to right.
-    { printf 'שלום'; head -c 2 "$d/first"; printf '|'; tail -c +3 "$d/first"; cat "$d/second"; } >"$d/hebrew-start"
-    { cat "$d/first"; printf 'של|ום'; cat "$d/second"; } >"$d/hebrew-middle"
+    # through the text; elsewhere the line stays left to right, and Left moves back in the word.
+    { printf 'שלום'; head -c 2 "$d/url-first"; printf '|'; tail -c +3 "$d/url-first"; cat "$d/url-second"; } >"$d/hebrew-start"
+    { cat "$d/url-first"; printf 'של|ום'; cat "$d/url-second"; } >"$d/hebrew-middle"
+    { cat "$d/digits-first"; printf 'של|ום'; cat "$d/digits-second"; } >"$d/hebrew-digits"
 }
 
 # The clipboard's and primary selection's owners: xclip, each in a process of its own, ended
@@ -123,17 +132,18 @@ compare() {
     e2e_fail "$row_name, $target_name, $size_name: $what holds $got bytes ($(head -c 40 "$E2E_TMP/read")…$(tail -c 40 "$E2E_TMP/read")), not the $want of '$(basename "$3")' ($(cmp "$E2E_TMP/read" "$3" 2>&1 | head -n 1))"
 }
 
-# put_name WINDOW DIR: the window's edit box holds the name with the cursor in its middle: the
-# second part pasted over whatever it held, then Home and the first part pasted before it.
+# put_name WINDOW PARTS SECONDS: the window's edit box holds the name with the cursor between
+# its parts (PARTS-first, PARTS-second): the second pasted over whatever the box held, then Home
+# and the first pasted before it.
 put_name() {
-    local win=$1 dir=$2 wait=$3
+    local win=$1 parts=$2 wait=$3
     e2e_click "$win" "${EDIT_MIDDLE[@]}"
-    offer clipboard "$dir/second"
+    offer clipboard "$parts-second"
     e2e_key "$win" ctrl+a ctrl+v
-    served "$wait" "$dir/second"
-    offer clipboard "$dir/first"
+    served "$wait" "$parts-second"
+    offer clipboard "$parts-first"
     e2e_key "$win" Home ctrl+v
-    served "$wait" "$dir/first"
+    served "$wait" "$parts-first"
 }
 
 # The column of the cursor in a shot of the edit box, counted from the box's inside: the one
@@ -242,12 +252,14 @@ run_rows() {
     local entry wanted
     for wanted in "$@"; do
         for entry in "${ROWS[@]}"; do
-            row_name=${entry%%|*}
+            local parts steps s
+            IFS='|' read -r row_name parts steps <<<"$entry"
             [ "$row_name" = "$wanted" ] || continue
             started=$SECONDS
-            put_name "$win" "$dir" "$long"
-            local s
-            for s in ${entry#*|}; do step "$win" "$dir" "$s" "$long"; done
+            put_name "$win" "$dir/$parts" "$long"
+            for s in $steps; do step "$win" "$dir" "$s" "$long"; done
+            shots=$((shots + 1))
+            e2e_shot "$(printf '%02d' "$shots")-$target_name-$size_name" "$win" >/dev/null
             e2e_log "ok: $row_name, $target_name, $size_name ($((SECONDS - started)) s)"
             end_owners
         done
@@ -264,13 +276,14 @@ trap 'end_owners; kill "$line_pid" 2>/dev/null; _e2e_cleanup' EXIT
 setxkbmap -layout us,il || e2e_fail "setxkbmap could not add the Hebrew layout"
 line=$(e2e_window LineEdit)
 printf stale >"$E2E_TMP/stale"
+shots=0
 row_names=()
 for entry in "${ROWS[@]}"; do row_names+=("${entry%%|*}"); done
 
 small="$E2E_TMP/small"
-write_name "$small" 1250
+write_names "$small" 1250
 expect_texts "$small"
-size_name="$(stat -c %s "$small/whole") characters"
+size_name="20,000 characters"
 target_name="the line edit" target_class=LineEditWindow
 run_rows "$line" "$small" 10 "${row_names[@]}"
 
@@ -282,9 +295,9 @@ target_name="the box" target_class=Tavrina
 run_rows "$add" "$small" 10 "${row_names[@]}"
 
 big="$E2E_TMP/big"
-write_name "$big" 655360
+write_names "$big" 655360
 expect_texts "$big"
-size_name="$(stat -c %s "$big/whole") bytes"
+size_name="10 MB"
 run_rows "$add" "$big" 60 "${BIG_ROWS[@]}"
 
 end_owners
