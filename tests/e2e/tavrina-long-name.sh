@@ -44,11 +44,6 @@ ROWS=(
     "Right held|url|hold:Right:160"
     "Ctrl+Right held|url|hold:ctrl+Right:40"
 )
-# At 10 MB, these rows.
-BIG_ROWS=("focus by Tab and Shift+Tab, then X" "triple click, then X" "select all and type, undone"
-    "context menu Copy" "context menu Cut" "primary selection" "Ctrl+Left at the end of a long word"
-    "a Hebrew word before all the text" "a Hebrew word after a long run of digits" "Right held")
-
 # The names, each in two parts, cut where the cursor goes: WORDS times "palavra " and then
 # url-first: an address whose last part (after its slash) is one word of 400 letters and
 #   digits, longer than any margin the box keeps; url-second: as many times " palavra";
@@ -173,14 +168,15 @@ cursor_seen() {
     column=$(cursor_column "$shot")
     [[ $column =~ ^[0-9]+$ ]]
 }
-# hold WINDOW KEY PRESSES: the key pressed as auto-repeat would, checking after every 4th
-# press, once the cursor has reached it, that the cursor is drawn at the box's right edge.
+# hold WINDOW KEY PRESSES: the key pressed as auto-repeat would, checking after every 8th
+# press, once the cursor has reached it, that the cursor is drawn at the box's right edge (a
+# view that jumped would put it near the left edge, a good 20 presses away).
 hold() {
     local win=$1 key=$2 presses=$3 pressed=0 edge=$((EDIT_INSIDE[2] - 6)) reached=""
     e2e_activate "$win"
     while [ "$pressed" -lt "$presses" ]; do
-        xdotool key --clearmodifiers --delay 10 --repeat 4 "$key"
-        pressed=$((pressed + 4))
+        xdotool key --clearmodifiers --delay 10 --repeat 8 "$key"
+        pressed=$((pressed + 8))
         e2e_until 3 cursor_seen "$win" "held-$target_name-$size_name-$key" ||
             e2e_fail "$row_name, $target_name, $size_name: no cursor drawn after $pressed presses"
         if [ "$column" -ge "$edge" ]; then
@@ -298,7 +294,7 @@ big="$E2E_TMP/big"
 write_names "$big" 655360
 expect_texts "$big"
 size_name="10 MB"
-run_rows "$add" "$big" 60 "${BIG_ROWS[@]}"
+run_rows "$add" "$big" 60 "${row_names[@]}"
 
 end_owners
 e2e_close "$add"
