@@ -701,8 +701,8 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         // The window system's selection, pasted at the cursor the press put down, after the
-        // selection there is dropped (a press that ends a triple click selects all first).
-        // A paste, undone on its own.
+        // selection there is dropped (a press that ends a triple click selects all first): a
+        // paste, undone on its own, as the toolkit's.
         const qsizetype cursor = CursorAt();
         if (AnchorAt() != cursor) Select(cursor, cursor);
         PasteText(QClipboard::Selection);
