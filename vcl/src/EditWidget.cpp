@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
 #include <limits>
@@ -227,7 +229,25 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
             // in by; until then the view is out of this window.
             // A view left beyond the text's new end aligns the end with the right edge.
             const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-            const bool rightward = (cursor >= viewAt_) != rtl;
+            bool rightward = (cursor >= viewAt_) != rtl;
+            if (start < end) {
+                // Which way the cursor went is read off the window's layout: it went past the
+                // first letter or digit in from the window's end nearest the view (a blank
+                // there takes the line's direction). By the line's direction alone, a run of
+                // the other one (Latin words in a Hebrew line) would send the view off the text.
+                const QString held = QLineEdit::text();
+                const int step = viewAt_ < end ? 1 : -1;
+                int near = AsInt(text_.ToShown(std::clamp(viewAt_, start, end - 1)));
+                for (int i = near; i >= Mark() && i < held.size(); i += step) {
+                    const QChar::Direction dir = held[i].direction();
+                    if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) {
+                        near = i;
+                        break;
+                    }
+                }
+                const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
+                if (!runs.isEmpty()) rightward = x > runs.first().boundingRect().center().x();
+            }
             const bool beyond = !rtl && viewAt_ >= n && end == n;
             d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
             jumped_ = true;
