@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
@@ -43,6 +45,22 @@ void Forward(QAccessibleEvent* event) {
 
 // The toolkit takes positions as int; a window or a text it holds whole always fits.
 int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
+
+// Whether the text holds anything that runs right to left, and so reorders a line.
+bool Reorders(QStringView text) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI: return true;
+            default: break;
+        }
+    }
+    return false;
+}
 
 
 
@@ -213,24 +231,28 @@ void EditWidget::Follow() {
         if (!kept) farBefore_ = farAfterFromEnd_ = -1;
     }
     const qsizetype cursor = CursorAt();
-    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale()) Show(cursor, AnchorAt(), {});
+    // An edit of the toolkit's that narrowed the window can leave the view past its edge, where
+    // the whole line goes on: the toolkit's next paint would then align the window's edge
+    // instead of scrolling to the cursor as the whole line does.
+    const bool strays = text_.Windowed() && !jumped_ && !Holds(QLineEditPrivate::get(this)->hscroll);
+    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) Show(cursor, AnchorAt(), {}, strays);
     Before();
 }
 
 // Hands the toolkit the window for the cursor, unless the one it holds serves, with the
 // selection's ends that fall in it, after `change` to the text outside the toolkit's hands.
-void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) {
+void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, bool move) {
     const qsizetype n = Length();
     cursor = std::clamp<qsizetype>(cursor, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const bool changed = change.from <= change.to;
-    const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
+    const bool serves = !changed && !move && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
                         cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
     settling_ = true;
     if (!serves) {
         const View old = shown_;
-        text_.MoveTo(text_.Place(cursor, Half()));
+        text_.MoveTo(text_.Place(cursor, Half(), Margin()));
         const qsizetype start = text_.WindowStart();
         const qsizetype end = text_.WindowEnd();
         // The view keeps its place on a position both windows hold, with the same text on the
@@ -260,28 +282,51 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
         const qsizetype now = rtl ? was + delta : was;
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
         const int scroll = d->hscroll;
+        const QString held = QLineEdit::text();
+        const qreal heldWidth = d->control->naturalTextWidth();
         QLineEdit::setText(text_.Shown());
+        // Where both begin at the line's left end, a scroll is the whole line's.
+        const bool wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
+        const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
+        // The old window's left end in the whole line, where it is known for the same line.
+        const int left = wasLeft ? 0 : held.isRightToLeft() == rtl ? left_ : kUnknown;
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
+        } else if (wasLeft && isLeft && !jumped_ && Holds(scroll)) {
+            d->hscroll = scroll;
         } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
                    anchored && !jumped_ && Holds(kept)) {
             d->hscroll = kept;
+            left_ = left == kUnknown ? kUnknown : left + scroll - kept;
         } else if (viewAt_ >= start && viewAt_ <= end &&
                    Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
             // The view the toolkit last painted is in the window: it stays until the next paint,
             // which scrolls it to the cursor as the toolkit's line would be.
             d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+            left_ = left == kUnknown || changed || jumped_ ? kUnknown : left + scroll - d->hscroll;
             jumped_ = false;
+        } else if (old.windowed && !text_.Windowed() && !jumped_) {
+            // The whole line again, where no position anchors the view: the view goes where the
+            // whole line's was, and the toolkit's next paint scrolls from there as the line
+            // edit's does. Where the old window's place was lost, the text before it (on the
+            // left in a line that ran right to left, after it) is taken as wide a unit as the
+            // window's.
+            const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
+            const qreal guess = heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start));
+            d->hscroll = scroll + (left == kUnknown ? qRound(guess) : left);
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
-            // A view left beyond the text's new end aligns the end with the right edge.
+            // A view left beyond the text's new end aligns the end with the right edge; where
+            // right-to-left text reorders the line, a view's first position says nothing of that.
             const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             const bool rightward = (cursor >= viewAt_) != rtl;
-            const bool beyond = !rtl && viewAt_ >= n && end == n;
+            const bool beyond = !rtl && viewAt_ >= n && end == n && !Reorders(held) && !Reorders(text_.Shown());
             d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
             jumped_ = true;
+            left_ = kUnknown;
         }
+        if (isLeft) left_ = 0;
         Shown();
     }
     const qsizetype from = text_.WindowStart();
@@ -296,12 +341,22 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
-// line: the toolkit scrolls to the cursor only from a view over its text.
+// line: the toolkit scrolls to the cursor only from a view over its text. A line that runs
+// right to left starts at the right.
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
-    const bool fromStart = text_.WindowStart() == 0;
-    const bool toEnd = text_.WindowEnd() == Length();
-    return (fromStart || scroll >= 0) && (toEnd || scroll + width() <= qRound(d->control->naturalTextWidth()));
+    // The width the toolkit lays the line out in: its contents, less its margin each side,
+    // which is where it draws the cursor from.
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
+    const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
+    const int shown = contents.width() - 2 * margin;
+    const bool rtl = text_.Direction() == 1;
+    const bool left = (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0) || scroll >= 0;
+    const bool right = (rtl ? text_.WindowStart() == 0 : text_.WindowEnd() == Length()) ||
+                       scroll + shown <= qRound(d->control->naturalTextWidth()) + 1;
+    return left && right;
 }
 
 // What the toolkit holds now.
@@ -894,7 +949,9 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
         afterPaste = method == &EditWidget::PasteWhole;
         if (!method) continue;
         action->setEnabled(enabled);
+        // (The toolkit's Delete goes to its line control, not to the widget.)
         QObject::disconnect(action, nullptr, this, nullptr);
+        QObject::disconnect(action, nullptr, QLineEditPrivate::get(this)->control, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this, method] { (this->*method)(); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
