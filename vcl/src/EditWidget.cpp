@@ -290,43 +290,47 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
         // The old window's left end in the whole line, where it is known for the same line.
         const int left = wasLeft ? 0 : held.isRightToLeft() == rtl ? left_ : kUnknown;
+        // The whole line's scroll, as far as known: where the view lies in it, or, after a
+        // jump that no paint has followed, where it lay before.
+        const int whole = jumped_ ? pending_ : left == kUnknown ? kUnknown : scroll + left;
+        // ... and the new window's left end in it, found by the anchor.
+        const int x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
+        const int newLeft = isLeft ? 0 : anchored && left != kUnknown ? left - x : kUnknown;
+        left_ = newLeft;
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
-        } else if (wasLeft && isLeft && !jumped_ && Holds(scroll)) {
-            d->hscroll = scroll;
-        } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
-                   anchored && !jumped_ && Holds(kept)) {
-            d->hscroll = kept;
-            left_ = left == kUnknown ? kUnknown : left + scroll - kept;
+        } else if (whole != kUnknown && newLeft != kUnknown && Holds(whole - newLeft)) {
+            // The whole line's view, in the window.
+            d->hscroll = whole - newLeft;
+            jumped_ = false;
+        } else if (anchored && !jumped_ && Holds(scroll + x)) {
+            d->hscroll = scroll + x;
         } else if (viewAt_ >= start && viewAt_ <= end &&
                    Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
             // The view the toolkit last painted is in the window: it stays until the next paint,
             // which scrolls it to the cursor as the toolkit's line would be.
             d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
-            left_ = left == kUnknown || changed || jumped_ ? kUnknown : left + scroll - d->hscroll;
+            if (newLeft == kUnknown && left != kUnknown && !changed && !jumped_) left_ = left + scroll - d->hscroll;
             jumped_ = false;
         } else if (old.windowed && !text_.Windowed() && !jumped_) {
-            // The whole line again, where no position anchors the view: the view goes where the
-            // whole line's was, and the toolkit's next paint scrolls from there as the line
-            // edit's does. Where the old window's place was lost, the text before it (on the
-            // left in a line that ran right to left, after it) is taken as wide a unit as the
-            // window's.
+            // The whole line again, where the old window's place in it was lost: the text
+            // before it (on the left in a line that ran right to left, after it) is taken as
+            // wide a unit as the window's, and the toolkit's next paint scrolls from there as
+            // the line edit's does.
             const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
-            const qreal guess = heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start));
-            d->hscroll = scroll + (left == kUnknown ? qRound(guess) : left);
+            d->hscroll = scroll + qRound(heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start)));
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
             // A view left beyond the text's new end aligns the end with the right edge; where
             // right-to-left text reorders the line, a view's first position says nothing of that.
-            const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+            const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             const bool rightward = (cursor >= viewAt_) != rtl;
             const bool beyond = !rtl && viewAt_ >= n && end == n && !Reorders(held) && !Reorders(text_.Shown());
-            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
+            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
+            pending_ = whole;
             jumped_ = true;
-            left_ = kUnknown;
         }
-        if (isLeft) left_ = 0;
         Shown();
     }
     const qsizetype from = text_.WindowStart();
