@@ -46,23 +46,6 @@ void Forward(QAccessibleEvent* event) {
 // The toolkit takes positions as int; a window or a text it holds whole always fits.
 int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
 
-// Whether the text holds anything that runs right to left, and so reorders a line.
-bool Reorders(QStringView text) {
-    for (const QChar c : text) {
-        switch (c.direction()) {
-            case QChar::DirR:
-            case QChar::DirAL:
-            case QChar::DirAN:
-            case QChar::DirRLE:
-            case QChar::DirRLO:
-            case QChar::DirRLI: return true;
-            default: break;
-        }
-    }
-    return false;
-}
-
-
 
 }  // namespace
 
@@ -322,11 +305,10 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
-            // A view left beyond the text's new end aligns the end with the right edge; where
-            // right-to-left text reorders the line, a view's first position says nothing of that.
+            // A view left beyond the text's new end aligns the end with the right edge.
             const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             const bool rightward = (cursor >= viewAt_) != rtl;
-            const bool beyond = !rtl && viewAt_ >= n && end == n && !Reorders(held) && !Reorders(text_.Shown());
+            const bool beyond = !rtl && viewAt_ >= n && end == n;
             d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
             pending_ = whole;
             jumped_ = true;
