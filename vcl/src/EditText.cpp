@@ -146,8 +146,8 @@ qsizetype Embeddings(QStringView text) {
 // of them (spaces between them too), a window starting or ending there is ordered as the part
 // of the whole line it is, and the levels inside it resolve the same, for neutrals and numbers
 // look no further back or on than the nearest strong character, which is then in the window.
-// Letters that join (Arabic) join across a cut, so they are cut only at a space. Returns the
-// such point nearest to `cut` within `reach` of it, or `cut`.
+// Letters that join (Arabic) would change their shapes at a cut between them, so they are cut
+// only at a space. Returns the nearest such place within `reach` of `cut`, or `cut`.
 qsizetype EditText::Edge(qsizetype cut, qsizetype reach, int direction) const {
     const qsizetype n = Length();
     if (direction < 0 || embeddings_ > 0 || reach <= 0) return cut;

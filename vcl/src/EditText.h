@@ -56,9 +56,10 @@ public:
     int Direction() const;
 
     // Where the window goes for a cursor at `cursor`, with `half` and `margin` as the widget
-    // finds them for its width. Each edge goes, where one lies within half a margin, where
-    // the toolkit lays the window out as the very piece of the whole line it is: between two
-    // characters that run in the line's direction, in a text with no explicit embedding.
+    // finds them for its width. An edge goes where the toolkit lays the window out as the
+    // very piece of the whole line it is (between two characters that run in the line's
+    // direction, in a text with no explicit embedding), where such a place lies within half a
+    // margin of the grapheme boundary half a window from the cursor.
     Placement Place(qsizetype cursor, qsizetype half, qsizetype margin) const;
     // Whether a cursor at `cursor` (in the whole text) is too near the window's edge, or the
     // window has grown past what it may hold.
