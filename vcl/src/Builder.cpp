@@ -1,6 +1,7 @@
 #include "Builder.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -14,7 +15,7 @@ namespace vcl::detail {
 namespace {
 
 struct Builder {
-    TForm& form;
+    TForm* form;  // null: the description is only checked, and nothing is made
     const vcl::PublishedInfo& published;
     std::string file;
 
@@ -31,7 +32,8 @@ struct Builder {
         collected->emplace_back(file, at.line, at.column, what);
     }
 
-    void ApplyProperties(TComponent& target, const Object& object, const ClassDef& cls) {
+    // On target, or, with none, only whether each value is accepted.
+    void ApplyProperties(TComponent* target, const Object& object, const ClassDef& cls) {
         // A look back is cheaper than a map, and stays short however many properties there are:
         // only a known, not yet repeated property lets the walk go on, and a class has a few dozen.
         for (auto it = object.properties.begin(); it != object.properties.end(); ++it) {
@@ -55,7 +57,7 @@ struct Builder {
                     Report(p.value.place,
                            "event " + Culprit(p.name) + " of " + Culprit(object.name) + " must name a handler");
                 } else if (const int handler = published.FindHandler(p.value.text); handler >= 0) {
-                    FormAccess::Pending(form).emplace_back(event->slot(target), handler);
+                    if (target) FormAccess::Pending(*form).emplace_back(event->slot(*target), handler);
                 } else if (const int member = published.FindMember(p.value.text); member >= 0) {
                     Report(p.value.place, "event " + Culprit(p.name) + " of " + Culprit(object.name) +
                                               " names the member " + Culprit(p.value.text) + ", a " +
@@ -89,19 +91,21 @@ struct Builder {
             Fail(root.classPlace, "the description is of class " + Culprit(root.className) + ", the window is a " +
                                       published.className);
         }
-        form.SetName(root.name.c_str());
+        if (form) form->SetName(root.name.c_str());
         ApplyProperties(form, root, FormClass());
         // Font and colour go on once, before the controls, which take them over as they come.
-        FormAccess::LookComplete(form);
+        if (form) FormAccess::LookComplete(*form);
 
         std::unordered_map<std::string_view, Place> names{{root.name, root.namePlace}};
         names.reserve(root.children.size() + 1);
         std::vector<TControl*> filled(published.members.size(), nullptr);
+        std::vector<bool> isFilled(published.members.size(), false);
         std::vector<std::pair<int, TControl*>> tabOrder;
         std::unordered_map<int, std::string_view> orders;  // tab order, the control that has it
         for (const Object& child : root.children) {
-            // A control that cannot be made is passed over; any other is made, and its
-            // properties checked, whatever else is wrong with it.
+            // A control of no known class is passed over; any other is made, unless the
+            // description is only checked, and its properties checked, whatever else is wrong
+            // with it.
             const ClassDef* cls = FindControlClass(child.className);
             const auto [first, named] = names.emplace(child.name, child.namePlace);
             if (!cls) {
@@ -117,33 +121,40 @@ struct Builder {
                 Report(child.namePlace, "unknown member " + Culprit(child.name) + ": " + published.className +
                                             " publishes no member of that name");
             }
-            TControl* control = cls->create(&form);
-            control->SetName(child.name.c_str());
-            control->SetParent(&form);
-            if (member >= 0 && !published.members[member].accepts(control)) {
+            TControl* control = nullptr;
+            if (form) {
+                control = cls->create(form);
+                control->SetName(child.name.c_str());
+                control->SetParent(form);
+            }
+            if (member >= 0 && !Accepts(published.members[member], *cls, control)) {
                 Report(child.classPlace, "member " + Culprit(child.name) + " is a " +
                                              published.members[member].typeName + ", not a " + child.className);
                 member = -1;
             }
-            ApplyProperties(*control, child, *cls);
+            ApplyProperties(control, child, *cls);
             if (!child.children.empty()) {
                 const Object& inner = child.children.front();
                 Report(inner.namePlace, Culprit(inner.name) + " is inside " + Culprit(child.name) + ", and a " +
                                             child.className + " cannot hold other controls");
             }
-            if (control->TabOrder() >= 0) {
-                if (const auto [taken, added] = orders.emplace(control->TabOrder(), child.name); !added) {
-                    Report(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(control->TabOrder()) +
-                                                             " of " + Culprit(child.name) + " is already taken by " +
+            const int order = control ? control->TabOrder() : TabOrderOf(child, *cls);
+            if (order >= 0) {
+                if (const auto [taken, added] = orders.emplace(order, child.name); !added) {
+                    Report(FindPlace(child, "TabOrder"), "TabOrder " + std::to_string(order) + " of " +
+                                                             Culprit(child.name) + " is already taken by " +
                                                              Culprit(taken->second));
                 }
-                tabOrder.emplace_back(control->TabOrder(), control);
+                if (control) tabOrder.emplace_back(order, control);
             }
-            if (named && member >= 0) filled[member] = control;
+            if (named && member >= 0) {
+                filled[member] = control;
+                isFilled[member] = true;
+            }
         }
         // A member left empty by a control refused above has been accounted for.
         for (std::size_t i = 0; i < filled.size() && (!collected || collected->empty()); ++i) {
-            if (!filled[i]) {
+            if (!isFilled[i]) {
                 Fail(root.namePlace, std::string("published member '") + published.members[i].name +
                                          "' is filled by no control");
             }
@@ -151,12 +162,35 @@ struct Builder {
         if (collected && !collected->empty()) {
             throw EFormError(collected->front());  // refused all the same, with the first
         }
-        FormAccess::Filled(form) = std::move(filled);
+        if (!form) return;
+        FormAccess::Filled(*form) = std::move(filled);
         std::sort(tabOrder.begin(), tabOrder.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 1; i < tabOrder.size(); ++i) {
             QWidget::setTabOrder(WidgetOf(tabOrder[i - 1].second), WidgetOf(tabOrder[i].second));
         }
+    }
+
+    // Whether the member takes a control of that class: asked of the control, or, with none
+    // made, of one made only to be asked, unless the member takes a control of any class.
+    static bool Accepts(const PublishedInfo::Member& member, const ClassDef& cls, const TControl* control) {
+        if (!member.accepts) return true;
+        if (control) return member.accepts(control);
+        const std::unique_ptr<TControl> asked(cls.create(nullptr));
+        return member.accepts(asked.get());
+    }
+
+    // The tab order the control would take, with none made: its TabOrder value, the first of
+    // the object's if it gives several, when the setter accepts it; or -1.
+    static int TabOrderOf(const Object& object, const ClassDef& cls) {
+        const PropertyDef* prop = FindProperty(cls, "TabOrder");
+        if (!prop) return -1;
+        for (const Property& p : object.properties) {
+            if (p.name != "TabOrder") continue;
+            if (p.value.refused || !prop->set(nullptr, p.value)) return -1;
+            return static_cast<int>(p.value.integer);
+        }
+        return -1;
     }
 
     static Place FindPlace(const Object& object, const std::string& property) {
@@ -170,7 +204,11 @@ struct Builder {
 }  // namespace
 
 void BuildForm(TForm& form, const PublishedInfo& published, const Object& root, const std::string& file) {
-    Builder{form, published, file, FaultsCollected()}.Build(root);
+    Builder{&form, published, file, FaultsCollected()}.Build(root);
+}
+
+void CheckForm(const PublishedInfo& published, const Object& root, const std::string& file) {
+    Builder{nullptr, published, file, FaultsCollected()}.Build(root);
 }
 
 const char* PublishedByDescription::Keep(const std::string& name) { return names_.emplace_back(name).c_str(); }
@@ -179,7 +217,7 @@ PublishedByDescription::PublishedByDescription(const Object& root) {
     className = root.className;
     for (const Object& child : root.children) {
         if (FindMember(child.name) >= 0) continue;  // the builder reports the duplicate
-        AddMember({Keep(child.name), Keep(child.className), [](const TControl*) { return true; },
+        AddMember({Keep(child.name), Keep(child.className), nullptr,
                    [](const TForm&) -> TControl* { return nullptr; }});
     }
     auto events = [this](const Object& object) {

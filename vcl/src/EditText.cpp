@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -33,6 +34,12 @@ int FirstStrong(QStringView text, int& isolates) {
         }
     }
     return -1;
+}
+
+bool TakenAsTyped(QStringView typed) {
+    if (typed.isEmpty()) return false;
+    return typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
+           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate());
 }
 
 QString EditText::Slice(qsizetype from, qsizetype to) const {
@@ -116,6 +123,18 @@ QChar EditText::DirectionMark(qsizetype from, qsizetype to) const {
     const bool wholeRtl = whole == 1;
     if (wholeRtl == (inWindow == 1)) return QChar();
     return wholeRtl ? QChar(0x200F) : QChar(0x200E);
+}
+
+qsizetype EditText::Margin(int width) const {
+    if (limits_.pixelsPerCharacter <= 0) return limits_.margin;
+    return std::max<qsizetype>(limits_.margin, width / limits_.pixelsPerCharacter);
+}
+
+qsizetype EditText::Half(int width) const { return std::max(limits_.half, 2 * Margin(width)); }
+
+bool EditText::ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const {
+    if (windowed_) return !farEnd && inserted <= Margin(width);
+    return Length() - selected + inserted <= limits_.whole;
 }
 
 namespace {
@@ -259,6 +278,59 @@ void EditText::MoveTo(const Placement& at) {
     start_ = from;
 }
 
+// The position a word away, found as the toolkit finds it, in as much of the text around
+// `from` as it takes for the answer not to depend on where the piece was cut.
+qsizetype EditText::WordMove(qsizetype from, bool forward) const {
+    const qsizetype n = Length();
+    constexpr qsizetype kContext = 8;  // the word rules look this far past a boundary, and less
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype a = std::max<qsizetype>(0, from - reach);
+        const qsizetype b = std::min(n, from + reach);
+        QString piece = Slice(a, b);
+        // As the toolkit lays it out: control characters shown as spaces.
+        for (QChar& c : piece) {
+            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(0x20);
+        }
+        QTextLayout layout(piece);
+        const int at = AsInt(from - a);
+        const qsizetype found = a + (forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
+                                             : layout.previousCursorPosition(at, QTextLayout::SkipWords));
+        const bool clearOfStart = a == 0 || found - a >= kContext;
+        const bool clearOfEnd = b == n || b - found >= kContext;
+        if ((clearOfStart && clearOfEnd) || (a == 0 && b == n)) return found;
+    }
+}
+
+EditText::KeyEffect EditText::Key(TextKey key, qsizetype cursor, qsizetype anchor) const {
+    using Then = KeyEffect::Then;
+    const qsizetype n = Length();
+    // By the line's direction: in a right-to-left line the next word lies to the left.
+    const auto rightToLeft = [this] { return Direction() == 1; };
+    switch (key) {
+        case TextKey::LineStart: return {0, 0, Then::Nothing};
+        case TextKey::LineEnd: return {n, n, Then::Nothing};
+        case TextKey::SelectToLineStart: return {anchor, 0, Then::Nothing};
+        case TextKey::SelectToLineEnd: return {anchor, n, Then::Nothing};
+        case TextKey::CutToLineEnd: return {cursor, n, Then::Cut};
+        case TextKey::CutLine: return {0, n, Then::Cut};
+        case TextKey::NextWord:
+        case TextKey::PreviousWord: {
+            const qsizetype to = WordMove(cursor, (key == TextKey::NextWord) != rightToLeft());
+            return {to, to, Then::Nothing};
+        }
+        case TextKey::SelectNextWord:
+        case TextKey::SelectPreviousWord:
+            return {anchor, WordMove(cursor, (key == TextKey::SelectNextWord) != rightToLeft()), Then::Nothing};
+        // As the toolkit does: the cursor goes a word, extending the selection, and what is then
+        // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
+        // the character after the cursor goes where nothing is.
+        case TextKey::DeleteWordBack: return {anchor, WordMove(cursor, false), Then::Delete};
+        case TextKey::DeleteWordBackBare: return {anchor, WordMove(cursor, false), Then::DeleteOrNext};
+        case TextKey::DeleteWordOn: return {anchor, WordMove(cursor, true), Then::DeleteOrNext};
+    }
+    return {anchor, cursor, Then::Nothing};
+}
+
 void EditText::SetText(QString text) {
     embeddings_ = Embeddings(text);
     outside_.clear();
@@ -272,6 +344,28 @@ void EditText::SetText(QString text) {
 void EditText::EditWindow(qsizetype at, qsizetype removed, QStringView inserted) {
     embeddings_ += Embeddings(inserted) - Embeddings(QStringView(window_).mid(at, removed));
     window_.replace(at, removed, inserted.data(), inserted.size());
+}
+
+EditText::Found EditText::FindEdit(QStringView held, qsizetype cursorBefore, qsizetype anchorBefore, qsizetype cursorAfter,
+                                   bool word) const {
+    const QString shown = Shown();
+    // The edit is at the cursor: where the same character repeats, the common part ends there.
+    // A selection replaced goes from its start, also where what replaces it begins the same;
+    // a word deleted, from where the toolkit took the cursor.
+    const qsizetype first = word ? std::max(cursorBefore, anchorBefore) : std::min(cursorBefore, anchorBefore);
+    const qsizetype cap = std::min<qsizetype>({first, cursorAfter, held.size(), shown.size()});
+    qsizetype p = 0;
+    while (p < cap && held[p] == shown[p]) ++p;
+    // ... and the part after it begins past the cursor, and past what was selected.
+    qsizetype q = 0;
+    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
+    const qsizetype past = word ? 0 : std::max(cursorBefore, anchorBefore);
+    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorAfter, shown.size() - past});
+    while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
+    const qsizetype mark = mark_.isNull() ? 0 : 1;
+    const qsizetype from = start_ + std::max<qsizetype>(0, p - mark);
+    const qsizetype to = start_ + std::max<qsizetype>(0, shown.size() - q - mark);
+    return {from, to, held.mid(p, held.size() - q - p).toString()};
 }
 
 void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
@@ -290,6 +384,18 @@ void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
     // The whole text in the window until the next move places it.
     window_ = std::exchange(outside_, QString());
     start_ = 0;
+}
+
+EditHistory::State EditHistory::State::Of(qsizetype cursor, qsizetype anchor) {
+    if (cursor == anchor) return {cursor, 0, 0};
+    return {cursor, std::min(cursor, anchor), std::max(cursor, anchor)};
+}
+
+// Redone, a command that keeps no selection leaves its start at -1, and its end at -1, or at 1
+// where it is the first part of a selection's removal split at the cursor.
+qsizetype EditHistory::State::Anchor() const {
+    if (selEnd <= selStart || selStart < 0) return cursor;
+    return cursor == selStart ? selEnd : selStart;
 }
 
 void EditHistory::Clear() {
@@ -361,6 +467,44 @@ void EditHistory::RemoveSelection(const State& at, QStringView removed) {
     } else {
         Add(at, {Op::RemoveSelection, at.selStart, removed.toString(), -1, -1});
     }
+}
+
+void EditHistory::Record(const State& at, qsizetype anchor, Input input, qsizetype from, QStringView removed,
+                         const QString& inserted) {
+    const qsizetype to = from + removed.size();
+    const bool selected = at.selEnd > at.selStart;
+    if (!removed.isEmpty()) {
+        if (input == Input::WordToAnchor) {
+            // The cursor went to the anchor first, which ends a group where it moved.
+            if (at.cursor != from) Separate();
+            Delete({from, 0, 0}, from, removed);
+        } else if (selected && from == at.selStart && to == at.selEnd && input != Input::Word) {
+            RemoveSelection(at, removed);
+        } else if (!selected && input == Input::Backspace && to == at.cursor) {
+            Backspace(at, from, removed);
+        } else if (!selected && input == Input::Delete && from == at.cursor) {
+            Delete(at, from, removed);
+        } else {
+            // A word deleted: the toolkit first took the cursor to the far end of it.
+            const qsizetype far = selected ? anchor : at.cursor;
+            RemoveSelection({from == far ? to : from, from, to}, removed);
+        }
+    }
+    Insert(removed.isEmpty() ? at : State{from, 0, 0}, from, inserted);
+}
+
+bool EditHistory::RecordSame(const EditText& text, qsizetype cursor, qsizetype anchor, const QString& typed) {
+    const qsizetype from = std::min(cursor, anchor);
+    if (typed.isEmpty() || cursor == anchor || text.Slice(from, std::max(cursor, anchor)) != typed) return false;
+    RemoveSelection({cursor, from, std::max(cursor, anchor)}, typed);
+    Insert({from, 0, 0}, from, typed);
+    return true;
+}
+
+void EditHistory::RecordReplace(qsizetype cursor, qsizetype from, QStringView removed, const QString& with) {
+    const qsizetype to = from + removed.size();
+    if (to > from) RemoveSelection({cursor >= from && cursor <= to ? cursor : to, from, to}, removed);
+    Insert({from, 0, 0}, from, with);
 }
 
 std::vector<EditHistory::Edit> EditHistory::Undo(State& after) {

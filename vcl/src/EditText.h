@@ -2,13 +2,29 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace vcl::detail {
 
+// The toolkit takes positions as int; a window or a text it holds whole always fits.
+inline int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
+
 // The direction of the first strong character outside isolates, as the toolkit finds a
 // paragraph's: 1 right to left, 0 left to right, -1 none; `isolates` carries over pieces.
 int FirstStrong(QStringView text, int& isolates);
+
+// What the toolkit's line edit takes as typed: a printable character, a format character (a
+// joiner), or a character beyond the basic plane (an emoji), as a pair.
+bool TakenAsTyped(QStringView typed);
+
+// The keys that act on the whole text by line and by word.
+enum class TextKey {
+    LineStart, LineEnd, SelectToLineStart, SelectToLineEnd, CutToLineEnd, CutLine,
+    NextWord, PreviousWord, SelectNextWord, SelectPreviousWord,
+    DeleteWordBack, DeleteWordBackBare, DeleteWordOn,  // Bare: Backspace with Ctrl and more
+};
 
 // The text of an edit box of any length, and the window of it that the toolkit is handed.
 // Up to Limits::whole code units the window is the whole text. Beyond that, the window covers
@@ -54,7 +70,26 @@ public:
     qsizetype Snap(qsizetype at, bool forward) const;
     // The direction of the whole line: 1 right to left, 0 left to right, -1 none found.
     int Direction() const;
+    // The position a word away from `from`, as the toolkit's line edit finds it.
+    qsizetype WordMove(qsizetype from, bool forward) const;
+    // What a key does: the selection it makes, from `anchor` to `cursor`, then what goes:
+    // nothing, the selection copied and deleted, the selection deleted, or that or, where
+    // nothing is selected, the character after the cursor.
+    struct KeyEffect {
+        enum class Then { Nothing, Cut, Delete, DeleteOrNext };
+        qsizetype anchor, cursor;
+        Then then;
+        friend bool operator==(const KeyEffect&, const KeyEffect&) = default;
+    };
+    KeyEffect Key(TextKey key, qsizetype cursor, qsizetype anchor) const;
 
+    // How near the window's edge the cursor may come, and how far the window reaches each
+    // side of it, in a box so many pixels wide.
+    qsizetype Margin(int width) const;
+    qsizetype Half(int width) const;
+    // Whether the toolkit's own insertion serves, for what it then holds stays small: `inserted`
+    // code units over a selection of `selected`, whose far end may lie outside the window.
+    bool ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const;
     // Where the window goes for a cursor at `cursor`, with `half` and `margin` as the widget
     // finds them for its width. An edge goes where the toolkit lays the window out as the
     // very piece of the whole line it is (between two characters that run in the line's
@@ -73,6 +108,15 @@ public:
     void SetText(QString text);
     // An edit inside the window, in window positions, as the toolkit made it.
     void EditWindow(qsizetype at, qsizetype removed, QStringView inserted);
+    // The toolkit's edit of what it was handed, in the whole text: [from, to) became `inserted`.
+    struct Found {
+        qsizetype from = 0, to = 0;
+        QString inserted;
+    };
+    // The edit that turned Shown() into `held`, what the toolkit holds now, found by comparing
+    // the two, from the toolkit's cursor and anchor before it and its cursor after it, in what
+    // it holds; `word` where it deleted a word.
+    Found FindEdit(QStringView held, qsizetype cursorBefore, qsizetype anchorBefore, qsizetype cursorAfter, bool word) const;
     // An edit anywhere; the window is the whole text after it, until the next MoveTo.
     void Replace(qsizetype from, qsizetype to, QStringView with);
 
@@ -101,9 +145,13 @@ private:
 class EditHistory {
 public:
     enum class Op { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    // What the toolkit's input did to the text, taken before it.
+    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
     // The selection at hand, as the toolkit keeps it: start == end when there is none.
     struct State {
         qsizetype cursor = 0, selStart = 0, selEnd = 0;
+        static State Of(qsizetype cursor, qsizetype anchor);
+        qsizetype Anchor() const;  // the selection's other end, or the cursor
     };
 
     void Clear();
@@ -115,6 +163,15 @@ public:
     void Delete(const State& at, qsizetype pos, QStringView removed);
     // Removing the selection [selStart, selEnd) of `at`, whose text is `removed`.
     void RemoveSelection(const State& at, QStringView removed);
+    // The toolkit's edit by `input`, `removed` at `from` replaced by `inserted`, recorded as
+    // it records it, from the state before it, whose selection's other end was `anchor`.
+    void Record(const State& at, qsizetype anchor, Input input, qsizetype from, QStringView removed, const QString& inserted);
+    // A selection replaced by the same text leaves nothing for a comparison to find; the
+    // toolkit still records the removal and the insertion. Whether it was so.
+    bool RecordSame(const EditText& text, qsizetype cursor, qsizetype anchor, const QString& typed);
+    // An edit the toolkit does not make, as it would have recorded it: `removed` at `from` as
+    // a selection removed, with the cursor where it is if it lies in it, then the insertion.
+    void RecordReplace(qsizetype cursor, qsizetype from, QStringView removed, const QString& with);
 
     bool CanUndo() const noexcept { return undone_ > 0; }
     bool CanRedo() const noexcept { return undone_ < history_.size(); }

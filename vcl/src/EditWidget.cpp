@@ -1,7 +1,8 @@
 #include "EditWidget.h"
 
+#include "EditAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -12,42 +13,16 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
-#include <QtGui/private/qguiapplication_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace vcl::detail {
-
-namespace {
-
-void InstallAccessible(EditWidget* edit);
-
-// Accessibility events go on to whoever took them before, or to the platform's bridge.
-QAccessible::UpdateHandler previousHandler = nullptr;
-
-void Forward(QAccessibleEvent* event) {
-    if (previousHandler) {
-        previousHandler(event);
-        return;
-    }
-    if (QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration()) {
-        if (QPlatformAccessibility* accessibility = platform->accessibility()) accessibility->notifyAccessibilityUpdate(event);
-    }
-}
-
-// The toolkit takes positions as int; a window or a text it holds whole always fits.
-int AsInt(qsizetype n) { return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max())); }
-
-
-}  // namespace
 
 EditWidget::EditWidget() {
     setMaxLength(std::numeric_limits<int>::max());
@@ -57,13 +32,9 @@ EditWidget::EditWidget() {
 
 EditWidget::~EditWidget() = default;
 
-qsizetype EditWidget::Margin() const {
-    const Limits& limits = text_.limits();
-    if (limits.pixelsPerCharacter <= 0) return limits.margin;
-    return std::max<qsizetype>(limits.margin, width() / limits.pixelsPerCharacter);
-}
+qsizetype EditWidget::Margin() const { return text_.Margin(width()); }
 
-qsizetype EditWidget::Half() const { return std::max(text_.limits().half, 2 * Margin()); }
+qsizetype EditWidget::Half() const { return text_.Half(width()); }
 
 void EditWidget::SetLimits(const Limits& limits) {
     Sync();
@@ -127,7 +98,7 @@ void EditWidget::TrimHeap() {
 void EditWidget::Before() {
     const qsizetype c = CursorAt();
     const qsizetype a = AnchorAt();
-    before_ = c == a ? EditHistory::State{c, 0, 0} : EditHistory::State{c, std::min(c, a), std::max(c, a)};
+    before_ = EditHistory::State::Of(c, a);
     beforeAnchor_ = a;
     beforeShown_ = cursorPosition();
     beforeAnchorShown_ = text_.ToShown(std::clamp(a, text_.WindowStart(), text_.WindowEnd()));
@@ -138,55 +109,18 @@ void EditWidget::Before() {
 void EditWidget::Sync() {
     if (settling_) return;
     const QString held = QLineEdit::text();
-    const QString shown = text_.Shown();
-    if (held == shown) {
+    if (held == text_.Shown()) {
         Before();
         return;
     }
-    // The edit is at the cursor: where the same character repeats, the common part ends there.
-    // A selection replaced goes from its start, also where what replaces it begins the same;
-    // a word deleted, from where the toolkit took the cursor.
     const bool word = input_ == Input::Word || input_ == Input::WordToAnchor;
-    const qsizetype first = word ? std::max<qsizetype>(beforeShown_, beforeAnchorShown_)
-                                 : std::min<qsizetype>(beforeShown_, beforeAnchorShown_);
-    const qsizetype cap = std::min<qsizetype>({first, cursorPosition(), held.size(), shown.size()});
-    qsizetype p = 0;
-    while (p < cap && held[p] == shown[p]) ++p;
-    // ... and the part after it begins past the cursor, and past what was selected.
-    qsizetype q = 0;
-    // (A word deleted from a selection lies inside it, where the toolkit took the cursor.)
-    const qsizetype past = word ? 0 : std::max<qsizetype>(beforeShown_, beforeAnchorShown_);
-    const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorPosition(), shown.size() - past});
-    while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
-    const int mark = Mark();
-    const qsizetype start = text_.WindowStart();
-    const qsizetype from = start + std::max<qsizetype>(0, p - mark);
-    const qsizetype to = start + std::max<qsizetype>(0, shown.size() - q - mark);
-    const QString removed = text_.Slice(from, to);
-    const QString inserted = held.mid(p, held.size() - q - p);
-    text_.EditWindow(from - start, to - from, inserted);
+    const EditText::Found edit = text_.FindEdit(held, beforeShown_, beforeAnchorShown_, cursorPosition(), word);
+    const qsizetype from = edit.from;
+    const QString& inserted = edit.inserted;
+    const QString removed = text_.Slice(from, edit.to);
+    text_.EditWindow(from - text_.WindowStart(), edit.to - from, inserted);
     Shown();
-
-    const EditHistory::State& at = before_;
-    const bool selected = at.selEnd > at.selStart;
-    if (!removed.isEmpty()) {
-        if (input_ == Input::WordToAnchor) {
-            // The cursor went to the anchor first, which ends a group where it moved.
-            if (at.cursor != from) history_.Separate();
-            history_.Delete({from, 0, 0}, from, removed);
-        } else if (selected && from == at.selStart && to == at.selEnd && input_ != Input::Word) {
-            history_.RemoveSelection(at, removed);
-        } else if (!selected && input_ == Input::Backspace && to == at.cursor) {
-            history_.Backspace(at, from, removed);
-        } else if (!selected && input_ == Input::Delete && from == at.cursor) {
-            history_.Delete(at, from, removed);
-        } else {
-            // A word deleted: the toolkit first took the cursor to the far end of it.
-            const qsizetype anchor = selected ? beforeAnchor_ : at.cursor;
-            history_.RemoveSelection({from == anchor ? to : from, from, to}, removed);
-        }
-    }
-    history_.Insert(removed.isEmpty() ? at : EditHistory::State{from, 0, 0}, from, inserted);
+    history_.Record(before_, beforeAnchor_, input_, from, removed, inserted);
     if (QLineEdit::text() != text_.Shown()) {
         // The direction mark itself was edited: the window is handed over again.
         const qsizetype c = from + inserted.size();
@@ -365,17 +299,14 @@ void EditWidget::Select(qsizetype anchor, qsizetype cursor) {
     Show(cursor, anchor, {});
 }
 
-// An edit the toolkit does not make, recorded as it would have recorded it: the range as a
-// selection removed, with the cursor where it is if it lies in the range, then the insertion.
+// An edit the toolkit does not make, recorded as it would have recorded it.
 void EditWidget::Edit(qsizetype from, qsizetype to, const QString& with) {
     Sync();
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
-    const qsizetype c = CursorAt();
     const QString removed = Slice(from, to);
-    if (to > from) history_.RemoveSelection({c >= from && c <= to ? c : to, from, to}, removed);
-    history_.Insert({from, 0, 0}, from, with);
+    history_.RecordReplace(CursorAt(), from, removed, with);
     text_.Replace(from, to, with);
     Show(from + with.size(), from + with.size(), {from, to});
     Told(from, removed, with);
@@ -388,11 +319,7 @@ void EditWidget::InsertText(const QString& text) {
     Sync();
     const qsizetype cursor = CursorAt();
     const qsizetype anchor = AnchorAt();
-    const qsizetype selected = std::abs(cursor - anchor);
-    // The toolkit's own insertion where what it holds stays small.
-    const bool small = Windowed() ? FarAnchor() < 0 && text.size() <= Margin()
-                                  : Length() - selected + text.size() <= text_.limits().whole;
-    if (small) {
+    if (text_.ToolkitInserts(std::abs(cursor - anchor), text.size(), FarAnchor() >= 0, width())) {
         RecordSame(text);
         QLineEdit::insert(text);
         Follow();
@@ -401,17 +328,7 @@ void EditWidget::InsertText(const QString& text) {
     Edit(std::min(cursor, anchor), std::max(cursor, anchor), text);
 }
 
-// A selection replaced by the same text leaves nothing for Sync to find; the toolkit still
-// records the removal and the insertion.
-bool EditWidget::RecordSame(const QString& text) {
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    const qsizetype from = std::min(cursor, anchor);
-    if (text.isEmpty() || cursor == anchor || Slice(from, std::max(cursor, anchor)) != text) return false;
-    history_.RemoveSelection({cursor, from, std::max(cursor, anchor)}, text);
-    history_.Insert({from, 0, 0}, from, text);
-    return true;
-}
+bool EditWidget::RecordSame(const QString& text) { return history_.RecordSame(text_, CursorAt(), AnchorAt(), text); }
 
 void EditWidget::CopyText(QClipboard::Mode mode) {
     const qsizetype cursor = CursorAt();
@@ -489,104 +406,58 @@ void EditWidget::Apply(const std::vector<EditHistory::Edit>& edits, const EditHi
         change.from = std::min(change.from, e.from);
         change.to = shown_.length;  // the edits' reach, in the text before them, at most this
     }
-    const bool selected = after.selEnd > after.selStart && after.selStart >= 0;
-    Show(after.cursor, selected ? (after.cursor == after.selStart ? after.selEnd : after.selStart) : after.cursor, change);
+    Show(after.cursor, after.Anchor(), change);
     for (std::size_t i = 0; i < edits.size(); ++i) Told(removed[i].first, removed[i].second, edits[i].with);
 }
 
-// The position a word away, found as the toolkit finds it, in as much of the text around
-// `from` as it takes for the answer not to depend on where the piece was cut.
-qsizetype EditWidget::WordMove(qsizetype from, bool forward) const {
-    const qsizetype n = Length();
-    constexpr qsizetype kContext = 8;  // the word rules look this far past a boundary, and less
-    for (qsizetype reach = 256;; reach *= 4) {
-        const qsizetype a = std::max<qsizetype>(0, from - reach);
-        const qsizetype b = std::min(n, from + reach);
-        QString piece = Slice(a, b);
-        // As the toolkit lays it out: control characters shown as spaces.
-        for (QChar& c : piece) {
-            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar(0x20);
-        }
-        QTextLayout layout(piece);
-        const int at = AsInt(from - a);
-        const qsizetype found = a + (forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
-                                             : layout.previousCursorPosition(at, QTextLayout::SkipWords));
-        const bool clearOfStart = a == 0 || found - a >= kContext;
-        const bool clearOfEnd = b == n || b - found >= kContext;
-        if ((clearOfStart && clearOfEnd) || (a == 0 && b == n)) return found;
-    }
+namespace {
+
+// The keys the box handles itself by line and by word, past the window's edges.
+std::optional<TextKey> TextKeyOf(QKeyEvent* event) {
+    if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) return TextKey::LineStart;
+    if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) return TextKey::LineEnd;
+    if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) return TextKey::SelectToLineStart;
+    if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) return TextKey::SelectToLineEnd;
+    if (event == QKeySequence::DeleteEndOfLine) return TextKey::CutToLineEnd;
+    if (event == QKeySequence::DeleteCompleteLine) return TextKey::CutLine;
+    if (event == QKeySequence::MoveToNextWord) return TextKey::NextWord;
+    if (event == QKeySequence::MoveToPreviousWord) return TextKey::PreviousWord;
+    if (event == QKeySequence::SelectNextWord) return TextKey::SelectNextWord;
+    if (event == QKeySequence::SelectPreviousWord) return TextKey::SelectPreviousWord;
+    if (event == QKeySequence::DeleteStartOfWord) return TextKey::DeleteWordBack;
+    // The bare key with Ctrl and more.
+    if (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier)) return TextKey::DeleteWordBackBare;
+    if (event == QKeySequence::DeleteEndOfWord) return TextKey::DeleteWordOn;
+    return std::nullopt;
 }
 
-// Moving and deleting by word, past the window's edges.
-bool EditWidget::WordKey(QKeyEvent* event) {
-    const bool move = event == QKeySequence::MoveToNextWord || event == QKeySequence::MoveToPreviousWord;
-    const bool select = event == QKeySequence::SelectNextWord || event == QKeySequence::SelectPreviousWord;
-    const bool deleteBack = event == QKeySequence::DeleteStartOfWord ||
-                            (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier));
-    const bool deleteOn = event == QKeySequence::DeleteEndOfWord;
-    if (!move && !select && !deleteBack && !deleteOn) return false;
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    if (move || select) {
-        const bool next = event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord;
-        // By the line's direction: in a right-to-left line the next word lies to the left.
-        const qsizetype to = WordMove(cursor, next != (text_.Direction() == 1));
-        if (to != cursor) history_.Separate();
-        Select(move ? to : anchor, to);
-        return true;
-    }
-    if (isReadOnly()) return true;
-    // As the toolkit does: the cursor goes a word, extending the selection, and what is then
-    // selected goes, if anything is; by the bare key with Ctrl and more, and by Ctrl+Delete,
-    // the character after the cursor goes where nothing is.
-    const bool bare = deleteBack && event != QKeySequence::DeleteStartOfWord;
-    const qsizetype to = WordMove(cursor, deleteOn);
-    if (to != cursor) history_.Separate();
-    Select(anchor, to);
-    if (CursorAt() != AnchorAt()) {
-        DeleteSelected();
-    } else if (bare || deleteOn) {
-        input_ = Input::Delete;
-        QLineEdit::del();
-        Follow();
-    }
-    return true;
-}
+}  // namespace
 
 bool EditWidget::WholeTextKey(QKeyEvent* event) {
-    const qsizetype n = Length();
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    const auto move = [&](qsizetype a, qsizetype c) {
-        if (c != cursor) history_.Separate();
-        Select(a, c);
-    };
+    using Then = EditText::KeyEffect::Then;
     if (event == QKeySequence::SelectAll) {
         SelectAllText();
     } else if (event == QKeySequence::Copy) {
         CopyText();
     } else if (event == QKeySequence::Cut) {
         CutText();
-    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
-        move(0, 0);
-    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
-        move(n, n);
-    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
-        move(anchor, 0);
-    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
-        move(anchor, n);
-    } else if (event == QKeySequence::DeleteEndOfLine) {
-        if (isReadOnly()) return true;
-        Select(cursor, n);
-        CopyText();
-        DeleteSelected();
-    } else if (event == QKeySequence::DeleteCompleteLine) {
-        if (isReadOnly()) return true;
-        Select(0, n);
-        CopyText();
-        DeleteSelected();
-    } else if (WordKey(event)) {
-        return true;
+    } else if (const std::optional<TextKey> key = TextKeyOf(event)) {
+        const qsizetype cursor = CursorAt();
+        const EditText::KeyEffect effect = text_.Key(*key, cursor, AnchorAt());
+        if (effect.then != Then::Nothing && isReadOnly()) return true;
+        // The toolkit's moves of the cursor end an undo group.
+        if (effect.then != Then::Cut && effect.cursor != cursor) history_.Separate();
+        Select(effect.anchor, effect.cursor);
+        if (effect.then == Then::Cut) {
+            CopyText();
+            DeleteSelected();
+        } else if (effect.then != Then::Nothing && CursorAt() != AnchorAt()) {
+            DeleteSelected();
+        } else if (effect.then == Then::DeleteOrNext) {
+            input_ = Input::Delete;
+            QLineEdit::del();
+            Follow();
+        }
     } else if (FarAnchor() < 0) {
         return false;
     } else if (event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToPreviousChar) {
@@ -615,80 +486,6 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         return false;
     }
     return true;
-}
-
-// The toolkit's accessibility events about its window, told in whole-text offsets; while the
-// window is handed over again they tell nothing, for the text has not changed.
-void EditWidget::Report(QAccessibleEvent* event) {
-    const QAccessible::Event type = event->type();
-    const bool text = type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
-                      type == QAccessible::TextUpdated || type == QAccessible::TextCaretMoved ||
-                      type == QAccessible::TextSelectionChanged;
-    if (!text) {
-        Forward(event);
-        return;
-    }
-    if (settling_) return;
-    const auto whole = [this](int at) { return AsInt(ToWhole(at)); };
-    switch (type) {
-        case QAccessible::TextInserted: {
-            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            QAccessibleTextInsertEvent out(this, whole(e->changePosition()), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        case QAccessible::TextRemoved: {
-            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            QAccessibleTextRemoveEvent out(this, whole(e->changePosition()), e->textRemoved());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        case QAccessible::TextUpdated: {
-            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
-            QAccessibleTextUpdateEvent out(this, whole(e->changePosition()), e->textRemoved(), e->textInserted());
-            out.setCursorPosition(whole(e->cursorPosition()));
-            Forward(&out);
-            return;
-        }
-        default: Caret(true); return;
-    }
-}
-
-// Where the cursor and the selection are, told if they changed since last told (or always).
-void EditWidget::Caret(bool always) {
-    const qsizetype cursor = CursorAt();
-    const qsizetype anchor = AnchorAt();
-    if (!always && cursor == toldCursor_ && anchor == toldAnchor_) return;
-    toldCursor_ = cursor;
-    toldAnchor_ = anchor;
-    if (cursor == anchor) {
-        QAccessibleTextCursorEvent out(this, AsInt(cursor));
-        Forward(&out);
-    } else {
-        QAccessibleTextSelectionEvent out(this, AsInt(std::min(cursor, anchor)), AsInt(std::max(cursor, anchor)));
-        out.setCursorPosition(AsInt(cursor));
-        Forward(&out);
-    }
-}
-
-// A change made here, not by the toolkit: told as the toolkit tells its own.
-void EditWidget::Told(qsizetype at, const QString& removed, const QString& inserted) {
-    if (removed.isEmpty() && inserted.isEmpty()) return;
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent out(this, AsInt(at), inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent out(this, AsInt(at), removed);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    } else {
-        QAccessibleTextUpdateEvent out(this, AsInt(at), removed, inserted);
-        out.setCursorPosition(AsInt(CursorAt()));
-        Forward(&out);
-    }
 }
 
 // Where the view began when last painted, for the next jump of the window to go by.
@@ -784,12 +581,7 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
     } else {
         if (event == QKeySequence::SelectAll && Length() > 0) history_.Separate();
         const QString typed = event->text();
-        // What the toolkit takes as typed: a printable character, a format character (a
-        // joiner), or a character beyond the basic plane (an emoji), as a pair.
-        const bool text = !typed.isEmpty() &&
-                          (typed.at(0).isPrint() || typed.at(0).category() == QChar::Other_Format ||
-                           (typed.size() > 1 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate()));
-        if (text && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+        if (TakenAsTyped(typed) && !(event->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
             // The cursor then moves with the text unchanged: that is no move of its own.
             if (RecordSame(typed)) selectedAll_ = true;
         }
@@ -943,188 +735,5 @@ void EditWidget::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
-
-namespace {
-
-// Assistive technology reads and edits the whole text, not the window the toolkit holds.
-class EditAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
-public:
-    explicit EditAccessible(EditWidget* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Edit()->Text();
-        return QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value) {
-            Edit()->SetText(text);
-        } else {
-            QAccessibleWidget::setText(t, text);
-        }
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = Edit()->isReadOnly();
-        s.editable = !s.readOnly;
-        s.selectableText = true;
-        return s;
-    }
-
-    // selection
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        const qsizetype c = Edit()->CursorAt();
-        const qsizetype a = Edit()->AnchorAt();
-        if (index != 0 || c == a) return;
-        *start = AsInt(std::min(c, a));
-        *end = AsInt(std::max(c, a));
-    }
-    int selectionCount() const override { return Edit()->CursorAt() == Edit()->AnchorAt() ? 0 : 1; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0) Edit()->Select(Edit()->CursorAt(), Edit()->CursorAt());
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0) Edit()->Select(start, end);
-    }
-
-    // cursor
-    int cursorPosition() const override { return AsInt(Edit()->CursorAt()); }
-    void setCursorPosition(int position) override { Edit()->Select(position, position); }
-
-    // text
-    QString text(int start, int end) const override {
-        if (start > end) return QString();
-        return Edit()->Slice(start, end);
-    }
-    int characterCount() const override { return AsInt(Edit()->Length()); }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textBeforeOffset, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAfterOffset, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Around(offset, type, &QAccessibleTextInterface::textAtOffset, start, end);
-    }
-
-    // geometry: what shows is always in the window
-    QRect characterRect(int offset) const override {
-        EditWidget* edit = Edit();
-        const qsizetype inWindow = offset - edit->WindowStart() + edit->Mark();
-        const QString window = edit->QLineEdit::text();
-        if (inWindow < edit->Mark() || inWindow >= window.size()) return QRect();
-        QTextLayout layout(window, edit->font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid()) return QRect();
-        // Placed against the cursor, which the line edit puts on screen.
-        const QRect cursor = edit->CursorRectangle();
-        const qreal shift = cursor.x() - line.cursorToX(edit->cursorPosition());
-        const qreal x0 = line.cursorToX(AsInt(inWindow));
-        const qreal x1 = line.cursorToX(layout.nextCursorPosition(AsInt(inWindow)));
-        const QRect r(qRound(std::min(x0, x1) + shift), cursor.y(), qRound(std::abs(x1 - x0)), cursor.height());
-        return QRect(edit->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        EditWidget* edit = Edit();
-        const QPoint local = edit->mapFromGlobal(point);
-        if (!edit->rect().contains(local)) return -1;
-        return AsInt(edit->ToWhole(edit->cursorPositionAt(local)));
-    }
-    void scrollToSubstring(int start, int end) override {
-        Edit()->Select(end, end);
-        Edit()->Select(start, start);
-    }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
-
-    // editing: as the toolkit's line edit does it, the cursor ends at the text's end
-    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override {
-        Edit()->Replace(start, end, text);
-        Edit()->Select(Edit()->Length(), Edit()->Length());
-    }
-
-private:
-    EditWidget* Edit() const { return static_cast<EditWidget*>(widget()); }
-
-    // A piece of the text, read with the toolkit's rules for boundaries.
-    class Piece : public QAccessibleTextInterface {
-    public:
-        explicit Piece(QString text) : text_(std::move(text)) {}
-        void selection(int, int* s, int* e) const override { *s = *e = 0; }
-        int selectionCount() const override { return 0; }
-        void addSelection(int, int) override {}
-        void removeSelection(int) override {}
-        void setSelection(int, int, int) override {}
-        int cursorPosition() const override { return 0; }
-        void setCursorPosition(int) override {}
-        QString text(int s, int e) const override { return text_.mid(s, e - s); }
-        int characterCount() const override { return AsInt(text_.size()); }
-        QRect characterRect(int) const override { return QRect(); }
-        int offsetAtPoint(const QPoint&) const override { return -1; }
-        void scrollToSubstring(int, int) override {}
-        QString attributes(int, int*, int*) const override { return QString(); }
-
-    private:
-        QString text_;
-    };
-
-    using Reader = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
-
-    // Characters, words and sentences are found in the text around the offset; a line or the
-    // whole text is the whole text.
-    QString Around(int offset, QAccessible::TextBoundaryType type, Reader read, int* start, int* end) const {
-        constexpr qsizetype kContext = 4096;
-        const bool local = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
-                           type == QAccessible::SentenceBoundary;
-        const qsizetype n = Edit()->Length();
-        const qsizetype from = local ? std::clamp<qsizetype>(offset - kContext, 0, n) : 0;
-        const qsizetype to = local ? std::clamp<qsizetype>(offset + kContext, 0, n) : n;
-        Piece piece(Edit()->Slice(from, to));
-        const QString found = (piece.*read)(AsInt(offset - from), type, start, end);
-        if (*start >= 0) *start += AsInt(from);
-        if (*end >= 0) *end += AsInt(from);
-        return found;
-    }
-};
-
-void EditEvents(QAccessibleEvent* event) {
-    if (auto* edit = dynamic_cast<EditWidget*>(event->object())) {
-        edit->Report(event);
-        return;
-    }
-    Forward(event);
-}
-
-QAccessibleInterface* EditInterface(const QString&, QObject* object) {
-    if (auto* edit = dynamic_cast<EditWidget*>(object)) return new EditAccessible(edit);
-    return nullptr;
-}
-
-void InstallAccessible(EditWidget* edit) {
-    static const bool installed = (QAccessible::installFactory(EditInterface),
-                                   previousHandler = QAccessible::installUpdateHandler(EditEvents), true);
-    (void)installed;
-    // The toolkit may have read the line edit as its own while it was being built; that
-    // reading would be kept for the widget's life.
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
-    if (iface && !dynamic_cast<EditAccessible*>(iface)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
-}  // namespace
 
 }  // namespace vcl::detail

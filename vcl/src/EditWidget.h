@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "EditReading.h"
 #include "EditText.h"
 #include "Widgets.h"
 
@@ -41,6 +42,7 @@ public:
     void Select(qsizetype anchor, qsizetype cursor);
     // Replaces the range; the cursor ends after what was put in.
     void Replace(qsizetype from, qsizetype to, const QString& with);
+    const EditText& Whole() const noexcept { return text_; }
     bool Windowed() const noexcept { return text_.Windowed(); }
     qsizetype WindowStart() const noexcept { return text_.WindowStart(); }
     // Positions in what the toolkit holds: the window, after a direction mark if it has one.
@@ -77,13 +79,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What the toolkit's input did to the text, taken before it.
-    enum class Input { Other, Backspace, Delete, Word, WordToAnchor };
+    using Input = EditHistory::Input;
     qsizetype Half() const;
     qsizetype Margin() const;
     bool WholeTextKey(QKeyEvent* event);
-    bool WordKey(QKeyEvent* event);
-    qsizetype WordMove(qsizetype from, bool forward) const;
+    qsizetype WordMove(qsizetype from, bool forward) const { return text_.WordMove(from, forward); }
     void InsertText(const QString& text);  // over the selection, as typing does
     bool RecordSame(const QString& text);
     void Edit(qsizetype from, qsizetype to, const QString& with);  // recorded for undo
@@ -137,7 +137,7 @@ private:
         qsizetype length = 0;
     };
     View shown_;
-    qsizetype toldCursor_ = -1, toldAnchor_ = -1;  // as last told to assistive technology
+    CaretNews told_;  // as last told to assistive technology
 };
 
 }  // namespace vcl::detail

@@ -115,10 +115,10 @@ struct FontStyles {
 // A property of Target whose value is read by kind and, once read, applied.
 template <class Target, class Kind, class Apply>
 PropertyDef Prop(const char* name, Kind kind, Apply apply) {
-    return {name, kind.Expects(), [kind, apply](TComponent& c, const Value& v) {
+    return {name, kind.Expects(), [kind, apply](TComponent* c, const Value& v) {
                 const auto value = kind.Read(v);
                 if (!value) return false;
-                apply(static_cast<Target&>(c), *value);
+                if (c) apply(static_cast<Target&>(*c), *value);
                 return true;
             }};
 }

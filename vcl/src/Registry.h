@@ -1,7 +1,8 @@
 #pragma once
 
 // The control classes that a form description may name, and the properties of each: one
-// explicit table. A property's setter answers whether it accepted the value.
+// explicit table. A property's setter answers whether it accepted the value; given no target,
+// it only answers, from the same reading.
 
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ namespace vcl::detail {
 struct PropertyDef {
     const char* name;
     std::string expects;  // for the message when the setter refuses
-    std::function<bool(TComponent& target, const Value& value)> set;
+    std::function<bool(TComponent* target, const Value& value)> set;
 };
 
 struct EventDef {

@@ -47,6 +47,31 @@ std::string Outcome(const std::string& text, const std::string& file) {
     }
 }
 
+// What checking the text for the probe window gives, making nothing: as Outcome.
+std::string CheckOutcome(const std::string& text, const std::string& file) {
+    try {
+        vcl::detail::CheckForm(TProbeForm::Published(), vcl::detail::ParseDescription(text, file), file);
+        return "(accepted)";
+    } catch (const EFormError& e) {
+        return e.Message.Bytes();
+    }
+}
+
+// Every fault that collecting finds, in the order found, then the refusal.
+std::vector<std::string> Collected(std::string (*outcome)(const std::string&, const std::string&),
+                                   const std::string& text, const std::string& file) {
+    std::vector<EFormError> faults;
+    std::string refusal;
+    {
+        const vcl::detail::CollectFaults collect(faults);
+        refusal = outcome(text, file);
+    }
+    std::vector<std::string> said;
+    for (const EFormError& fault : faults) said.push_back(fault.Message.Bytes());
+    said.push_back(refusal);
+    return said;
+}
+
 class BadDescription : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -59,6 +84,15 @@ TEST_P(BadDescription, IsRefusedWithItsExactMessage) {
     std::string message = ReadFile(expected);
     while (!message.empty() && message.back() == '\n') message.pop_back();
     EXPECT_EQ(actual, message);
+}
+
+// Checked alone, for a window class's own members and handlers, as the building finds them.
+TEST_P(BadDescription, IsCheckedAsItIsBuilt) {
+    const fs::path form = fs::path(VCL_GOLDEN_DIR) / (GetParam() + ".form");
+    const std::string text = ReadFile(form);
+    const std::string file = form.filename().string();
+    EXPECT_EQ(Collected(CheckOutcome, text, file), Collected(Outcome, text, file));
+    EXPECT_EQ(CheckOutcome(text, file), Outcome(text, file));  // the first fault, when not collecting
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, BadDescription, ::testing::ValuesIn(GoldenCases()),

@@ -35,7 +35,7 @@ public:
     struct Member {
         const char* name;
         const char* typeName;
-        bool (*accepts)(const TControl* control);  // of the member's type
+        bool (*accepts)(const TControl* control);  // of the member's type; null: a control of any class
         TControl* (*read)(const TForm& form);      // what the member holds now
     };
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the form-description reader. Every input must end in a window or in
-// an Exception: anything else escapes, and libFuzzer reports it as a crash.
+// an Exception: anything else escapes, and libFuzzer reports it as a crash. Checked alone, making
+// nothing, it must give the faults that building gives.
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,8 @@ namespace {
 // control is applied rather than the reading stopping at the first unknown member.
 class TMirror : public TForm {
 public:
-    TMirror(const vcl::PublishedInfo& published, std::string_view text) : TForm(nullptr, published, text, "fuzz.form") {}
+    TMirror(const vcl::PublishedInfo& published, const vcl::detail::Object& root)
+        : TForm(nullptr, published, root, "fuzz.form") {}
 };
 
 }  // namespace
@@ -50,10 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vcl::detail::CollectFaults collect(faults);
         const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
         const vcl::detail::PublishedByDescription mirror(root);
-        TMirror form(mirror, text);
+        TMirror form(mirror, root);
         built = true;
     } catch (const Exception&) {
     }
     if (built && !faults.empty()) std::abort();
+    // Checked alone, making nothing, it finds the very same faults, in the same order.
+    std::vector<EFormError> checked;
+    try {
+        const vcl::detail::CollectFaults collect(checked);
+        const vcl::detail::Object root = vcl::detail::ParseDescription(text, "fuzz.form");
+        const vcl::detail::PublishedByDescription mirror(root);
+        vcl::detail::CheckForm(mirror, root, "fuzz.form");
+    } catch (const Exception&) {
+    }
+    if (checked.size() != faults.size()) std::abort();
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        if (checked[i].Message != faults[i].Message) std::abort();
+    }
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "DescribedForm.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "FormAccess.h"
@@ -32,6 +35,29 @@ DescribedClass::DescribedClass(const std::string& text, const std::string& file)
     : root(vcl::detail::ParseDescription(text, file)), published(root) {}
 
 }  // namespace detail
+
+std::vector<EFormError> FaultsOf(const std::string& text, const std::string& file, Taken how) {
+    std::vector<EFormError> faults;
+    try {
+        const vcl::detail::CollectFaults collect(faults);
+        if (how == Taken::Checked) {
+            const detail::DescribedClass described(text, file);
+            vcl::detail::CheckForm(described.published, described.root, file);
+        } else {
+            TDescribedForm form(nullptr, text, file, nullptr);
+            // No loop ever runs here: what the widgets posted themselves goes in one pass, where
+            // each widget would otherwise search the whole queue for its own as it is deleted.
+            QCoreApplication::removePostedEvents(nullptr, 0);
+        }
+    } catch (const EFormError& e) {
+        // The fault that stopped the reading or the building may have been collected first.
+        auto same = [&e](const EFormError& f) { return f.Line == e.Line && f.Column == e.Column && f.Message == e.Message; };
+        if (std::none_of(faults.begin(), faults.end(), same)) faults.push_back(e);
+    }
+    auto at = [](const EFormError& e) { return std::tie(e.Line, e.Column); };
+    std::stable_sort(faults.begin(), faults.end(), [&](const auto& a, const auto& b) { return at(a) < at(b); });
+    return faults;
+}
 
 class TDescribedForm::Announcer : public TObject {
 public:

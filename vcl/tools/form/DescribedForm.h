@@ -20,6 +20,16 @@ namespace vcl::form {
 // The text of a description file. Throws Exception when it cannot be read.
 std::string ReadDescriptionFile(const std::string& file);
 
+// How a description's faults are found: by the builder's rules alone, with nothing made, as
+// check does; or by building the window and every control, as preview and render build theirs.
+// Both walk the same rules, so both find the same faults.
+enum class Taken { Checked, Built };
+
+// Every fault of the description that reading and building can go past, in the order of the
+// file, each once, with the one that stopped them; none when it fits. A fault in the text
+// itself stops the reading, and nothing is built. Built needs the application.
+std::vector<EFormError> FaultsOf(const std::string& text, const std::string& file, Taken how);
+
 // A line such as "Form1.Button1.OnClick -> Button1Click", each time a bound event happens.
 using Announce = std::function<void(const std::string&)>;
 

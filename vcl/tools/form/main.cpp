@@ -17,7 +17,8 @@ constexpr const char* kUsage = R"(usage: vcl-form check FILE...
 
 A window straight from its form description, with the library's own reader and builder.
 
-  check    builds each description's window headless; prints each error as FILE:LINE:COL: message
+  check    checks each description as its window is built, making none; prints each error as
+           FILE:LINE:COL: message
   preview  shows the window, prints each bound event as it happens, and rebuilds it on each save
   design   shows the window as preview does, to move and resize its controls with the mouse
   render   draws the window's client area, as its program first shows it on X11, to OUT.png

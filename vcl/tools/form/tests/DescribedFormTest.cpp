@@ -1,12 +1,16 @@
 // The window vcl-form builds from a description alone: each event the description binds
 // reports the control and the handler it names, in a window of 50,000 controls as in a small one.
+// Checking a description without building it finds exactly the faults that building it finds.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DescribedForm.h"
+
+namespace fs = std::filesystem;
 
 TEST(DescribedForm, EachBoundEventReportsWhatTheDescriptionNames) {
     constexpr int kRows = 25000;  // a label and a button each
@@ -40,4 +44,47 @@ TEST(DescribedForm, EachBoundEventReportsWhatTheDescriptionNames) {
                         "Big.B24998.OnClick -> Click98",
                         "Big.OnPaint -> BigPaint",
                     }));
+}
+
+namespace {
+
+// Each fault as check prints it, with the line and column it is sorted by.
+std::vector<std::string> Said(const std::vector<EFormError>& faults) {
+    std::vector<std::string> said;
+    for (const EFormError& fault : faults) {
+        said.push_back(std::to_string(fault.Line) + ":" + std::to_string(fault.Column) + " " + fault.Message.Bytes());
+    }
+    return said;
+}
+
+}  // namespace
+
+// The broken descriptions of check's golden cases, the unusual ones and the programs' own: the
+// check, which makes nothing, and the building, which makes every control, say the same.
+TEST(DescribedForm, CheckingFindsWhatBuildingFinds) {
+    enum Fits { No, Yes, Either };
+    const fs::path src = VCL_SOURCE_DIR;
+    const struct {
+        fs::path dir;
+        Fits fits;
+    } dirs[] = {
+        {src / "vcl/tests/golden", Either},  // a few are refused only by a window's class
+        {src / "vcl/tools/form/tests/golden", No},
+        {src / "vcl/tools/form/tests/unusual", Either},  // written for the round trip, not to fit
+        {src / "catalog/ui", Yes},
+        {src / "drawing", Yes},
+        {src / "blank", Yes},
+    };
+    for (const auto& [dir, fits] : dirs) {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().extension() != ".form") continue;
+            const std::string file = entry.path().filename().string();
+            const std::string text = vcl::form::ReadDescriptionFile(entry.path().string());
+            const auto checked = Said(vcl::form::FaultsOf(text, file, vcl::form::Taken::Checked));
+            EXPECT_EQ(checked, Said(vcl::form::FaultsOf(text, file, vcl::form::Taken::Built))) << entry.path();
+            if (fits != Either) {
+                EXPECT_EQ(checked.empty(), fits == Yes) << entry.path();
+            }
+        }
+    }
 }

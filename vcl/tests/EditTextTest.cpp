@@ -1,0 +1,542 @@
+// The edit box's whole text, its undo history and what assistive technology reads of it,
+// driven without a widget: how the toolkit's edit of its window is found and recorded, how a
+// word is found, which offsets are told, and where the window's edges go for the toolkit to lay
+// it out as a piece of the whole line.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QString>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "EditReading.h"
+#include "EditText.h"
+
+using vcl::detail::CaretNews;
+using vcl::detail::EditHistory;
+using vcl::detail::EditText;
+using vcl::detail::TakenAsTyped;
+using vcl::detail::TextKey;
+using Input = EditHistory::Input;
+
+namespace {
+
+constexpr QChar kLtrMark(0x200E);
+
+// A text as the toolkit is handed it: whole, or the window [from, to) of it behind `mark`.
+EditText Handed(const QString& text, qsizetype from = 0, qsizetype to = -1, QChar mark = QChar()) {
+    EditText t;
+    if (to >= 0) t.SetLimits({16, 8, 4, 0});
+    t.SetText(text);
+    if (to >= 0) t.MoveTo({from, to, mark});
+    return t;
+}
+
+EditHistory::State At(qsizetype cursor, qsizetype anchor) { return EditHistory::State::Of(cursor, anchor); }
+
+TEST(EditText, FindsTheToolkitsEditWhereTheTextRepeats) {
+    // Positions before and after are the toolkit's, in what it holds.
+    struct Case {
+        const char* what;
+        QString before;
+        qsizetype cursor, anchor;
+        QString after;
+        qsizetype cursorAfter;
+        bool word;
+        qsizetype from, to;
+        QString inserted;
+    };
+    const Case cases[] = {
+        {"a character typed among the same", "aa", 1, 1, "aaa", 2, false, 1, 1, "a"},
+        {"a run typed where it repeats", "abab", 2, 2, "ababab", 4, false, 2, 2, "ab"},
+        {"Backspace among the same", "aaa", 2, 2, "aa", 1, false, 1, 2, ""},
+        {"Delete among the same", "aaa", 1, 1, "aa", 1, false, 1, 2, ""},
+        {"a selection replaced by its own first letter", "hello", 4, 1, "heo", 2, false, 1, 4, "e"},
+        {"... with the cursor at the selection's start", "hello", 1, 4, "heo", 2, false, 1, 4, "e"},
+        {"a selection replaced by its own last letter", "hello", 4, 1, "hlo", 2, false, 1, 4, "l"},
+        {"a word deleted back", "foo bar baz", 8, 8, "foo baz", 4, true, 4, 8, ""},
+        {"a word deleted back from a selection, to its anchor", "xx aa aa", 8, 3, "xx aa", 3, true, 3, 6, ""},
+        {"a word deleted on from a selection, to its anchor", "xx aa aa", 3, 8, "xx aa ", 6, true, 6, 8, ""},
+        {"the whole replaced", "abc", 3, 0, "xyz", 3, false, 0, 3, "xyz"},
+    };
+    for (const Case& c : cases) {
+        const EditText text = Handed(c.before);
+        const EditText::Found found = text.FindEdit(c.after, c.cursor, c.anchor, c.cursorAfter, c.word);
+        EXPECT_EQ(found.from, c.from) << c.what;
+        EXPECT_EQ(found.to, c.to) << c.what;
+        EXPECT_EQ(found.inserted.toStdString(), c.inserted.toStdString()) << c.what;
+    }
+}
+
+TEST(EditText, FindsAWindowsEditInTheWholeTextPastItsMark) {
+    const QString whole = QString("0123456789").repeated(4);
+    const EditText text = Handed(whole, 10, 30, kLtrMark);
+    ASSERT_EQ(text.Shown(), kLtrMark + whole.mid(10, 20));
+    struct Case {
+        const char* what;
+        qsizetype cursor;  // in what the toolkit holds, the mark first
+        QString after;
+        qsizetype cursorAfter;
+        qsizetype from, to;
+        QString inserted;
+    };
+    const QString shown = text.Shown();
+    const Case cases[] = {
+        {"typed after the mark", 1, QString(shown).insert(1, 'x'), 2, 10, 10, "x"},
+        {"typed inside", 5, QString(shown).insert(5, 'x'), 6, 14, 14, "x"},
+        {"typed at the window's end", shown.size(), shown + 'x', shown.size() + 1, 30, 30, "x"},
+        {"Backspace inside", 5, QString(shown).remove(4, 1), 4, 13, 14, ""},
+        // The mark deleted is no edit of the text: the window is then handed over again.
+        {"the mark deleted", 1, shown.mid(1), 0, 10, 10, ""},
+    };
+    for (const Case& c : cases) {
+        const EditText::Found found = text.FindEdit(c.after, c.cursor, c.cursor, c.cursorAfter, false);
+        EXPECT_EQ(found.from, c.from) << c.what;
+        EXPECT_EQ(found.to, c.to) << c.what;
+        EXPECT_EQ(found.inserted.toStdString(), c.inserted.toStdString()) << c.what;
+    }
+}
+
+// An edit recorded, then undone: the text comes back, with the cursor and the selection the
+// toolkit's own undo gives.
+TEST(EditHistory, RecordsEachEditAsTheToolkitDoes) {
+    struct Case {
+        const char* what;
+        qsizetype cursor, anchor;
+        Input input;
+        qsizetype from, to;
+        QString inserted;
+        EditHistory::State undone;
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"typed", 3, 3, Input::Other, 3, 3, "x", {3, 0, 0}},
+        {"Backspace", 3, 3, Input::Backspace, 2, 3, "", {3, 0, 0}},
+        {"Delete", 3, 3, Input::Delete, 3, 4, "", {3, 0, 0}},
+        {"a selection typed over, the cursor at its end", 7, 4, Input::Other, 4, 7, "x", {7, 4, 7}},
+        {"a selection typed over, the cursor at its start", 4, 7, Input::Other, 4, 7, "x", {4, 4, 7}},
+        {"a selection deleted by Backspace", 7, 4, Input::Backspace, 4, 7, "", {7, 4, 7}},
+        // The toolkit takes the cursor to the word's start, selecting it, then deletes that.
+        {"a word deleted back", 7, 7, Input::Word, 4, 7, "", {4, 4, 7}},
+        {"a word deleted on", 4, 4, Input::Word, 4, 7, "", {7, 4, 7}},
+        {"a word deleted back from a selection", 7, 6, Input::Word, 4, 6, "", {4, 4, 6}},
+        // The cursor goes to the anchor, then the character after it goes, as by Delete.
+        {"a word deleted back to the anchor", 7, 4, Input::WordToAnchor, 4, 5, "", {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        const QString removed = text.Slice(c.from, c.to);
+        history.Record(At(c.cursor, c.anchor), c.anchor, c.input, c.from, removed, c.inserted);
+        text.Replace(c.from, c.to, c.inserted);
+        ASSERT_TRUE(history.CanUndo()) << c.what;
+        EditHistory::State after{c.from + c.inserted.size(), 0, 0};
+        for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        EXPECT_EQ(text.Text().toStdString(), before.toStdString()) << c.what;
+        EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
+        EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
+        EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+        EXPECT_FALSE(history.CanUndo()) << c.what << ": more than one step";
+    }
+}
+
+// Edits of one kind in a row are one undo step, as the toolkit groups them; a word deleted to
+// the anchor moved the cursor first, which ends the group.
+TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
+    struct Step {
+        qsizetype cursor, anchor;
+        Input input;
+        qsizetype from, to;
+        QString inserted;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<QString> undone;  // the text after each undo
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"typing", {{3, 3, Input::Other, 3, 3, "x"}, {4, 4, Input::Other, 4, 4, "y"}}, {"foo bar"}},
+        {"Backspace held", {{3, 3, Input::Backspace, 2, 3, ""}, {2, 2, Input::Backspace, 1, 2, ""}}, {"foo bar"}},
+        {"Delete held", {{1, 1, Input::Delete, 1, 2, ""}, {1, 1, Input::Delete, 1, 2, ""}}, {"foo bar"}},
+        {"typing, then Backspace", {{3, 3, Input::Other, 3, 3, "x"}, {4, 4, Input::Backspace, 3, 4, ""}},
+         {"foox bar", "foo bar"}},
+        {"Delete, then a word deleted to the anchor",
+         {{4, 4, Input::Delete, 4, 5, ""}, {6, 4, Input::WordToAnchor, 4, 5, ""}},
+         {"foo ar", "foo bar"}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        for (const Step& s : c.steps) {
+            history.Record(At(s.cursor, s.anchor), s.anchor, s.input, s.from, text.Slice(s.from, s.to), s.inserted);
+            text.Replace(s.from, s.to, s.inserted);
+        }
+        for (const QString& expected : c.undone) {
+            ASSERT_TRUE(history.CanUndo()) << c.what;
+            EditHistory::State after;
+            for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+            EXPECT_EQ(text.Text().toStdString(), expected.toStdString()) << c.what;
+        }
+        EXPECT_FALSE(history.CanUndo()) << c.what;
+    }
+}
+
+// A selection's ends as the history keeps them, and back; after a redo, a state without one.
+TEST(EditHistory, KeepsTheSelectionsEnds) {
+    struct Case {
+        EditHistory::State state;
+        qsizetype anchor;
+    };
+    const Case cases[] = {
+        {At(5, 5), 5}, {At(5, 2), 2}, {At(2, 5), 5}, {{5, -1, -1}, 5}, {{5, -1, 1}, 5}, {{0, 0, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.state.Anchor(), c.anchor) << c.state.cursor << " in " << c.state.selStart << ".." << c.state.selEnd;
+    }
+}
+
+// Edits made beside the toolkit, recorded as it would record them: undone, they give back the
+// text with the selection they replaced and the cursor where it was in it.
+TEST(EditHistory, RecordsTheEditsTheToolkitDoesNotMake) {
+    struct Case {
+        const char* what;
+        qsizetype cursor, anchor;
+        bool same;  // the selection typed over with its own text, else [from, to) replaced
+        qsizetype from, to;
+        QString with;
+        bool recorded;
+        EditHistory::State undone;
+    };
+    const QString before = "foo bar";
+    const Case cases[] = {
+        {"a selection typed over with itself", 7, 4, true, 4, 7, "bar", true, {7, 4, 7}},
+        {"... the cursor at its start", 4, 7, true, 4, 7, "bar", true, {4, 4, 7}},
+        {"typed with nothing selected", 4, 4, true, 4, 4, "b", false, {}},
+        {"a selection typed over with other text", 7, 4, true, 4, 7, "baz", false, {}},
+        {"replaced with the cursor in the range", 5, 5, false, 4, 7, "xy", true, {5, 4, 7}},
+        {"replaced with the cursor before the range", 0, 0, false, 4, 7, "xy", true, {7, 4, 7}},
+        {"inserted", 0, 0, false, 3, 3, "xy", true, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed(before);
+        if (c.same) {
+            EXPECT_EQ(history.RecordSame(text, c.cursor, c.anchor, c.with), c.recorded) << c.what;
+        } else {
+            history.RecordReplace(c.cursor, c.from, text.Slice(c.from, c.to), c.with);
+            text.Replace(c.from, c.to, c.with);
+        }
+        ASSERT_EQ(history.CanUndo(), c.recorded) << c.what;
+        if (!c.recorded) continue;
+        EditHistory::State after;
+        for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        EXPECT_EQ(text.Text().toStdString(), before.toStdString()) << c.what;
+        EXPECT_EQ(after.cursor, c.undone.cursor) << c.what;
+        EXPECT_EQ(after.selStart, c.undone.selStart) << c.what;
+        EXPECT_EQ(after.selEnd, c.undone.selEnd) << c.what;
+    }
+}
+
+// What each key by line and by word does to the whole text, from a selection back from the
+// cursor, in a line that runs left to right and in one that runs right to left: there the next
+// word lies to the left, while deleting goes by the text's order.
+TEST(EditText, KeysActOnTheWholeTextByLineAndByWord) {
+    using Then = EditText::KeyEffect::Then;
+    struct Case {
+        const char* what;
+        TextKey key;
+        EditText::KeyEffect ltr, rtl;
+    };
+    constexpr qsizetype kCursor = 5, kAnchor = 2;  // in words of three letters: "abc de|f ghi"
+    const Case cases[] = {
+        {"Home", TextKey::LineStart, {0, 0, Then::Nothing}, {0, 0, Then::Nothing}},
+        {"End", TextKey::LineEnd, {11, 11, Then::Nothing}, {11, 11, Then::Nothing}},
+        {"Shift+Home", TextKey::SelectToLineStart, {2, 0, Then::Nothing}, {2, 0, Then::Nothing}},
+        {"Shift+End", TextKey::SelectToLineEnd, {2, 11, Then::Nothing}, {2, 11, Then::Nothing}},
+        {"cut to the end", TextKey::CutToLineEnd, {5, 11, Then::Cut}, {5, 11, Then::Cut}},
+        {"cut the line", TextKey::CutLine, {0, 11, Then::Cut}, {0, 11, Then::Cut}},
+        {"Ctrl+Right", TextKey::NextWord, {8, 8, Then::Nothing}, {4, 4, Then::Nothing}},
+        {"Ctrl+Left", TextKey::PreviousWord, {4, 4, Then::Nothing}, {8, 8, Then::Nothing}},
+        {"Ctrl+Shift+Right", TextKey::SelectNextWord, {2, 8, Then::Nothing}, {2, 4, Then::Nothing}},
+        {"Ctrl+Shift+Left", TextKey::SelectPreviousWord, {2, 4, Then::Nothing}, {2, 8, Then::Nothing}},
+        {"Ctrl+Backspace", TextKey::DeleteWordBack, {2, 4, Then::Delete}, {2, 4, Then::Delete}},
+        {"Ctrl+Shift+Backspace", TextKey::DeleteWordBackBare, {2, 4, Then::DeleteOrNext}, {2, 4, Then::DeleteOrNext}},
+        {"Ctrl+Delete", TextKey::DeleteWordOn, {2, 8, Then::DeleteOrNext}, {2, 8, Then::DeleteOrNext}},
+    };
+    const auto words = [](char16_t first) {
+        return QString(3, QChar(first)) + ' ' + QString(3, QChar(first + 1)) + ' ' + QString(3, QChar(first + 2));
+    };
+    const EditText ltr = Handed(words(u'a'));
+    const EditText rtl = Handed(words(u'\u05D0'));  // Hebrew letters
+    ASSERT_EQ(rtl.Direction(), 1);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(ltr.Key(c.key, kCursor, kAnchor) == c.ltr) << c.what << ", left to right";
+        EXPECT_TRUE(rtl.Key(c.key, kCursor, kAnchor) == c.rtl) << c.what << ", right to left";
+    }
+}
+
+TEST(EditText, TakesAsTypedWhatTheToolkitInserts) {
+    struct Case {
+        const char* what;
+        QString typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a letter", "a", true},
+        {"an Arabic letter", QString(QChar(0x0645)), true},
+        {"a joiner", QString(QChar(0x200D)), true},
+        {"an emoji, as a pair", QString::fromUtf8("\xF0\x9F\x91\x8D"), true},
+        {"half of a pair", QString(QChar(0xD83D)), false},
+        {"nothing", "", false},
+        {"a control character", "\x01", false},
+        {"a tab", "\t", false},
+        {"delete", "\x7F", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TakenAsTyped(c.typed), c.taken) << c.what;
+}
+
+// Text typed or pasted is the toolkit's to insert while what it then holds stays small: the
+// whole text up to its limit, or a window with no more than the margin put in.
+TEST(EditText, LeavesSmallInsertionsToTheToolkit) {
+    struct Case {
+        const char* what;
+        qsizetype length;
+        qsizetype selected, inserted;
+        bool farEnd;
+        bool toolkits;
+    };
+    const Case cases[] = {
+        {"whole, up to its limit", 10, 0, 6, false, true},
+        {"whole, past its limit", 10, 0, 7, false, false},
+        {"whole, over a selection", 10, 3, 9, false, true},
+        {"windowed, up to the margin", 40, 0, 4, false, true},
+        {"windowed, past the margin", 40, 0, 5, false, false},
+        {"windowed, over a selection past the window", 40, 2, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        EditText text = Handed(QString(c.length, 'x'));
+        text.SetLimits({16, 8, 4, 0});
+        text.MoveTo(text.Place(c.length / 2, 8, 4));
+        ASSERT_EQ(text.Windowed(), c.length > 16) << c.what;
+        EXPECT_EQ(text.ToolkitInserts(c.selected, c.inserted, c.farEnd, 0), c.toolkits) << c.what;
+    }
+}
+
+// A wide box moves its window less often: its margin is a character for so many pixels.
+TEST(EditText, WidensTheWindowForAWideBox) {
+    struct Case {
+        int pixelsPerCharacter;
+        int width;
+        qsizetype margin, half;
+    };
+    const Case cases[] = {
+        {3, 0, 128, 256},
+        {3, 300, 128, 256},
+        {3, 600, 200, 400},
+        {0, 6000, 128, 256},
+    };
+    for (const Case& c : cases) {
+        EditText text;
+        text.SetLimits({4096, 256, 128, c.pixelsPerCharacter});
+        EXPECT_EQ(text.Margin(c.width), c.margin) << c.width << " pixels, " << c.pixelsPerCharacter << " a character";
+        EXPECT_EQ(text.Half(c.width), c.half) << c.width << " pixels, " << c.pixelsPerCharacter << " a character";
+    }
+}
+
+// A word is found in the whole text, however far it reaches past the window and past the
+// piece of text first searched.
+TEST(EditText, MovesByWordThroughTheWholeText) {
+    const QString longWord = QString("w").repeated(1000);
+    const QString text = "ab " + longWord + " cd\nef\x01gh";
+    const qsizetype wordStart = 3, wordEnd = 3 + longWord.size();
+    struct Case {
+        const char* what;
+        qsizetype from;
+        bool forward;
+        qsizetype to;
+    };
+    const Case cases[] = {
+        {"back from the end of a long word", wordEnd, false, wordStart},
+        {"on from the start of a long word", wordStart, true, wordEnd + 1},
+        {"back from inside a long word", wordStart + 600, false, wordStart},
+        {"on to the next word", 0, true, wordStart},
+        {"on over a control character, read as a space", wordEnd + 4, true, wordEnd + 7},
+        {"back over a control character", text.size(), false, wordEnd + 7},
+        {"back at the start", 0, false, 0},
+        {"on at the end", text.size(), true, text.size()},
+    };
+    // Whole, and as a window that starts inside the long word.
+    const EditText whole = Handed(text);
+    const EditText windowed = Handed(text, wordStart + 500, wordStart + 520);
+    for (const EditText* t : {&whole, &windowed}) {
+        for (const Case& c : cases) EXPECT_EQ(t->WordMove(c.from, c.forward), c.to) << c.what << (t == &whole ? "" : ", windowed");
+    }
+}
+
+// Assistive technology reads a long text in whole-text offsets, a word or a character from the
+// text around the offset, a line as the whole text.
+TEST(EditReading, ReadsTheWholeTextAroundAnOffset) {
+    const QString whole = QString("lorem ipsum ").repeated(1000);
+    struct Case {
+        const char* what;
+        int offset;
+        QAccessible::TextBoundaryType type;
+        vcl::detail::TextReader read;
+        QString found;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"the word at an offset far in", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textAtOffset,
+         "lorem", 9000, 9005},
+        {"what follows it", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textAfterOffset, " ", 9005, 9006},
+        {"what goes before it", 9002, QAccessible::WordBoundary, &QAccessibleTextInterface::textBeforeOffset, " ", 8999,
+         9000},
+        {"a word near the start", 100, QAccessible::WordBoundary, &QAccessibleTextInterface::textAtOffset, "lorem", 96,
+         101},
+        {"the last character", 11999, QAccessible::CharBoundary, &QAccessibleTextInterface::textAtOffset, " ", 11999,
+         12000},
+        {"the line", 9002, QAccessible::LineBoundary, &QAccessibleTextInterface::textAtOffset, whole, 0, 12000},
+    };
+    // Whole, and as a window far from the offsets read.
+    const EditText held = Handed(whole);
+    const EditText windowed = Handed(whole, 3000, 3040);
+    for (const EditText* text : {&held, &windowed}) {
+        for (const Case& c : cases) {
+            int start = -1, end = -1;
+            const QString found = vcl::detail::TextAround(*text, c.offset, c.type, c.read, &start, &end);
+            EXPECT_EQ(found.toStdString(), c.found.toStdString()) << c.what;
+            EXPECT_EQ(start, c.start) << c.what;
+            EXPECT_EQ(end, c.end) << c.what;
+        }
+    }
+}
+
+// The cursor and the selection are told when they change in the whole text, not when the
+// window is handed over again around them.
+TEST(EditReading, TellsTheCaretOnlyWhenItMoves) {
+    struct Step {
+        const char* what;
+        qsizetype cursor, anchor;
+        bool always;
+        std::optional<CaretNews::Caret> told;
+    };
+    const Step steps[] = {
+        {"first", 5, 5, false, CaretNews::Caret{5, 5, 5}},
+        {"the window moved", 5, 5, false, std::nullopt},
+        {"asked for", 5, 5, true, CaretNews::Caret{5, 5, 5}},
+        {"a selection back", 2, 5, false, CaretNews::Caret{2, 2, 5}},
+        {"the window moved again", 2, 5, false, std::nullopt},
+        {"its other end", 5, 2, false, CaretNews::Caret{5, 2, 5}},
+    };
+    CaretNews news;
+    for (const Step& s : steps) EXPECT_TRUE(news.Tell(s.cursor, s.anchor, s.always) == s.told) << s.what;
+}
+
+}  // namespace
+
+namespace {
+
+// A line laid out as the toolkit's line edit lays one out: where it draws each position, and
+// its glyphs from left to right.
+struct Laid {
+    std::vector<qreal> x;
+    std::vector<quint32> glyphs;
+};
+
+Laid Lay(const QString& text) {
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Laid out;
+    for (int i = 0; i <= text.size(); ++i) out.x.push_back(line.cursorToX(i));
+    std::vector<std::pair<qreal, quint32>> placed;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) placed.emplace_back(positions[i].x(), indexes[i]);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [x, glyph] : placed) out.glyphs.push_back(glyph);
+    return out;
+}
+
+// Whether the window's layout is a piece of the whole line's moved sideways: the same glyphs
+// in the same order, and each position drawn at the same distance (to a pixel) from where the
+// whole line draws it.
+bool PieceOfTheWhole(const QString& text, const EditText::Placement& at) {
+    const int mark = at.mark.isNull() ? 0 : 1;
+    const Laid whole = Lay(text);
+    const Laid shown = Lay((mark ? QString(at.mark) : QString()) + text.mid(at.from, at.to - at.from));
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (qsizetype p = at.from; p <= at.to; ++p) {
+        const qreal d = whole.x[p] - shown.x[p - at.from + mark];
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    return hi - lo <= 1 && std::search(whole.glyphs.begin(), whole.glyphs.end(), shown.glyphs.begin(), shown.glyphs.end()) != whole.glyphs.end();
+}
+
+}  // namespace
+
+// A window cut inside a run of the other direction than the line's shows its part of the run
+// next to text that lies far from it in the whole line; the window's edges go instead between
+// characters of the line's own direction, where the toolkit lays the window out as the very
+// piece of the whole line it is.
+TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
+    const QString latin = QStringLiteral("alpha beta gamma delta ");  // 23 units
+    const QString hebrew = QString::fromUtf8("\xD7\x90\xD7\x91\xD7\x92\xD7\x93 \xD7\x94\xD7\x95\xD7\x96\xD7\x97 ");  // 10
+    const QString arabic = QString::fromUtf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 ");  // 11
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype cursor;  // 40 units past the plain cut
+    };
+    const Case cases[] = {
+        {"a Hebrew word in a line that runs left to right", latin.repeated(4) + hebrew.left(4) + hebrew.left(3) + latin.repeated(4), 92 + 3 + 40},
+        {"a Latin word in a line that runs right to left", hebrew.repeated(4) + QStringLiteral("alpha ") + hebrew.repeated(4), 40 + 2 + 40},
+        {"between two Arabic letters that join", arabic.repeated(12), 7 * 11 + 1 + 40},
+    };
+    for (const Case& c : cases) {
+        EditText text;
+        text.SetLimits({16, 40, 16, 0});
+        text.SetText(c.text);
+        // The plain cut, a grapheme boundary, falls inside the run: the layout differs.
+        const EditText::Placement plain = text.Place(c.cursor, 40, 0);
+        EXPECT_FALSE(PieceOfTheWhole(c.text, plain)) << c.name << ": the fixture no longer cuts where the layout differs";
+        const EditText::Placement at = text.Place(c.cursor, 40, 16);
+        EXPECT_TRUE(PieceOfTheWhole(c.text, at)) << c.name << ": the window [" << at.from << ", " << at.to << ")";
+        EXPECT_TRUE(at.mark.isNull()) << c.name;
+        EXPECT_LE(std::abs(at.from - plain.from), 8) << c.name;
+    }
+    // Inside an isolate (or an embedding) the line's own direction is no longer the paragraph's
+    // level: while the text holds one, however it came in, the plain cut stays.
+    EditText text;
+    text.SetLimits({32, 40, 16, 0});
+    text.SetText(latin.repeated(8));
+    // Whether the window for a cursor 40 past a blank (no edge of the plain kind) moves off it.
+    const auto moved = [&](qsizetype cursor) {
+        const EditText::Placement plain = text.Place(cursor, 40, 0), at = text.Place(cursor, 40, 16);
+        text.MoveTo(at);
+        return at.from != plain.from;
+    };
+    EXPECT_TRUE(moved(91 + 40));
+    text.Replace(80, 80, QString(QChar(0x2067)));  // a right-to-left isolate, before the window ...
+    EXPECT_FALSE(moved(92 + 40));
+    text.Replace(151, 151, QString(QChar(0x2069)));  // ... its end, in the window
+    text.Replace(80, 81, {});
+    EXPECT_FALSE(moved(91 + 40));
+    text.Replace(150, 151, {});
+    EXPECT_TRUE(moved(91 + 40));
+    text.SetText(latin.repeated(4) + QChar(0x2067) + latin.repeated(4));
+    EXPECT_FALSE(moved(92 + 40));
+}
