@@ -220,3 +220,18 @@ text = edit.queryText()
 if text.caretOffset != word + 1 or text.getText(word, word + 8) != "Xpalavra":
     fail("after typing, the caret reads %d and the text at %d '%s'" % (text.caretOffset, word, text.getText(word, word + 8)))
 ok("the edit box's caret and text changes read in whole-text offsets at %d characters" % len(LONG))
+
+# The box's own edits of the whole text are heard as the toolkit's are: all of it selected and
+# typed over is one deletion of the whole, then the insertion.
+length = text.characterCount
+heard.clear()
+pyatspi.Registry.registerEventListener(on_text, "object:text-changed")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "100", "ctrl+a", "Y"], check=True)
+GLib.timeout_add(2000, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+pyatspi.Registry.deregisterEventListener(on_text, "object:text-changed")
+expected = [("object:text-changed:delete", 0, length), ("object:text-changed:insert", 0, 1)]
+if heard != expected or edit.queryText().getText(0, -1) != "Y":
+    fail("typing over all of %d characters was heard as %s, not %s, and left '%s'" %
+         (length, heard, expected, edit.queryText().getText(0, -1)[:20]))
+ok("typing over all of %d characters is heard as the whole deleted, then one character inserted" % length)
