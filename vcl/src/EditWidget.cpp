@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
 #include <limits>
@@ -205,8 +207,9 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         // Where both begin at the line's left end, a scroll is the whole line's.
         const bool wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
         const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
-        // The old window's left end in the whole line, where it is known for the same line.
-        const int left = wasLeft ? 0 : held.isRightToLeft() == rtl ? left_ : kUnknown;
+        // The old window's left end in the whole line, where it is known for a line that runs
+        // the same way (an edit of the toolkit's can have turned it).
+        const int left = wasLeft ? 0 : leftRtl_ == rtl && held.isRightToLeft() == rtl ? left_ : kUnknown;
         // The whole line's scroll, as far as known: where the view lies in it, or, after a
         // jump that no paint has followed, where it lay before.
         const int whole = jumped_ ? pending_ : left == kUnknown ? kUnknown : scroll + left;
@@ -214,6 +217,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         const int x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
         const int newLeft = isLeft ? 0 : anchored && left != kUnknown ? left - x : kUnknown;
         left_ = newLeft;
+        leftRtl_ = rtl;
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
         } else if (whole != kUnknown && newLeft != kUnknown && Holds(whole - newLeft)) {
@@ -241,7 +245,25 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             // in by; until then the view is out of this window.
             // A view left beyond the text's new end aligns the end with the right edge.
             const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-            const bool rightward = (cursor >= viewAt_) != rtl;
+            bool rightward = (cursor >= viewAt_) != rtl;
+            if (start < end) {
+                // Which way the cursor went is read off the window's layout: it went past the
+                // first letter or digit in from the window's end nearest the view (a blank
+                // there takes the line's direction). By the line's direction alone, a run of
+                // the other one (Latin words in a Hebrew line) would send the view off the text.
+                const QString shown = QLineEdit::text();
+                const int step = viewAt_ < end ? 1 : -1;
+                int near = AsInt(text_.ToShown(std::clamp(viewAt_, start, end - 1)));
+                for (int i = near; i >= Mark() && i < shown.size(); i += step) {
+                    const QChar::Direction dir = shown[i].direction();
+                    if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) {
+                        near = i;
+                        break;
+                    }
+                }
+                const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
+                if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
+            }
             const bool beyond = !rtl && viewAt_ >= n && end == n;
             d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
             pending_ = whole;

@@ -124,6 +124,7 @@ private:
     // have kept track of it; kUnknown where a jump lost it.
     static constexpr int kUnknown = std::numeric_limits<int>::min();
     int left_ = 0;
+    bool leftRtl_ = false;  // the way the line ran when left_ was found
     int pending_ = kUnknown;  // after a jump, the whole line's scroll until the next paint
     // A selection's end outside the window: before it, as a position, or after it, as a
     // distance from the text's end (neither moves while the window is edited); -1: none.

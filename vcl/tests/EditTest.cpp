@@ -256,13 +256,26 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
     struct Case {
         qsizetype length;
         qsizetype anchor, cursor;  // -1: the end
+        // Else the text is Latin words after this: a Hebrew word makes the line right to left.
+        const char* words = nullptr;
+        qsizetype painted = -2;  // where the cursor was painted first; -2: nowhere
+        std::vector<Key> keys = {};  // then sent to both
     };
+    const char* const hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";
     const Case cases[] = {
         {70, -1, -1},     {70, 0, 0},           {70, 10, 30},           {1024, -1, -1},  {4000, 500, 520},
         {4000, 3000, 3000}, {60000, -1, -1},    {60000, 0, 0},          {60000, 30000, 30000}, {200000, 150000, 99990},
+        // selections that reach past the window's edges, from a view elsewhere, either way
+        {60000, 0, -1, "", 4},         {60000, 0, -1, hebrew, 30000},   {60000, -1, 0, hebrew, 30000},
+        {60000, 100, 30000, "", 4},    {60000, 59000, 30000, "", -1},
+        {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
+        // a Hebrew word typed before Latin words turns the line right to left, then all is selected
+        {20000, 10000, 10000, "", 10000, {{Qt::Key_Home}, {Qt::Key_unknown, {}, 1, "\xD7\xA9"}, {Qt::Key_unknown, {}, 1, "\xD7\x9C"},
+                                         {Qt::Key_unknown, {}, 1, "\xD7\x95"}, {Qt::Key_unknown, {}, 1, "\xD7\x9D"}, {Qt::Key_A, Ctrl}}},
     };
     for (const Case& c : cases) {
-        const QString text = Repeated(c.length).left(c.length);
+        QString text = c.words ? QString::fromUtf8(c.words) + QStringLiteral("palavra") : Repeated(c.length).left(c.length);
+        while (c.words && text.size() < c.length) text += QStringLiteral(" palavra");
         const auto at = [&](qsizetype p) { return p < 0 ? text.size() : p; };
         QLineEdit reference;
         reference.setMaxLength(std::numeric_limits<int>::max());
@@ -270,6 +283,17 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         for (QLineEdit* e : {&reference, static_cast<QLineEdit*>(&edit)}) e->resize(300, 24);
         reference.setText(text);
         edit.SetText(text);
+        // Each step is painted, as a person sees it: the next one scrolls from the view it left.
+        const auto paint = [&] {
+            Pixels(reference);
+            Pixels(edit);
+        };
+        if (c.painted > -2) {
+            paint();
+            reference.setCursorPosition(static_cast<int>(at(c.painted)));
+            edit.Select(at(c.painted), at(c.painted));
+            paint();
+        }
         const int anchor = static_cast<int>(at(c.anchor));
         const int cursor = static_cast<int>(at(c.cursor));
         if (anchor == cursor) {
@@ -278,14 +302,21 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
             reference.setSelection(anchor, cursor - anchor);
         }
         edit.Select(anchor, cursor);
+        for (const Key& k : c.keys) {
+            for (QLineEdit* e : {&reference, static_cast<QLineEdit*>(&edit)}) Send(e, k);
+            paint();
+        }
         EXPECT_EQ(edit.Windowed(), c.length > EditWidget::Limits{}.whole);
         // The toolkit's own pixels, unchanged, while it holds the whole text.
         const QImage expected = Pixels(reference);
         const QImage shown = Pixels(edit);
         const bool windowed = c.length > EditWidget::Limits{}.whole;
         if (windowed ? BlurredDifference(shown, expected) > 8 : shown != expected) {
-            const std::string name = std::to_string(c.length) + "-" + std::to_string(anchor) + "-" + std::to_string(cursor);
-            ADD_FAILURE() << "length " << c.length << ", selection " << anchor << ".." << cursor << " differs; the line edit's"
+            const std::string name = std::to_string(c.length) + "-" + std::to_string(anchor) + "-" + std::to_string(cursor) +
+                                     (c.words ? "-words" : "") + (c.keys.empty() ? "" : "-keys" + std::to_string(c.keys.front().key));
+            ADD_FAILURE() << "length " << c.length << (c.words ? std::string(", Latin words after \"") + c.words + "\"" : "")
+                          << ", selection " << anchor << ".." << cursor << (c.keys.empty() ? "" : " and keys") << " differs by "
+                          << BlurredDifference(shown, expected) << "; the line edit's"
                           << vcl::testing::KeepImage(AsImage(expected), name + "-expected") << ", the box's"
                           << vcl::testing::KeepImage(AsImage(shown), name + "-shown");
         }
