@@ -90,9 +90,12 @@ public:
     // Whether the toolkit's own insertion serves, for what it then holds stays small: `inserted`
     // code units over a selection of `selected`, whose far end may lie outside the window.
     bool ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const;
-    // Where the window goes for a cursor at `cursor`, with `half` and a margin as the widget
-    // finds them for its width.
-    Placement Place(qsizetype cursor, qsizetype half) const;
+    // Where the window goes for a cursor at `cursor`, with `half` and `margin` as the widget
+    // finds them for its width. An edge goes where the toolkit lays the window out as the
+    // very piece of the whole line it is (between two characters that run in the line's
+    // direction, in a text with no explicit embedding), where such a place lies within half a
+    // margin of the grapheme boundary half a window from the cursor.
+    Placement Place(qsizetype cursor, qsizetype half, qsizetype margin) const;
     // Whether a cursor at `cursor` (in the whole text) is too near the window's edge, or the
     // window has grown past what it may hold.
     bool NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const;
@@ -124,6 +127,7 @@ private:
     void Gather();
     int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
     QChar DirectionMark(qsizetype from, qsizetype to) const;
+    qsizetype Edge(qsizetype cut, qsizetype reach, int direction) const;
 
     Limits limits_;
     QString outside_;      // the text before the window and the text after it
@@ -131,6 +135,7 @@ private:
     qsizetype start_ = 0;  // where the window goes in
     QChar mark_;
     bool windowed_ = false;
+    qsizetype embeddings_ = 0;  // explicit embeddings, overrides, isolates and their ends held
 };
 
 // The undo history of an edit box, kept as the toolkit's line edit keeps its own, so that

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
@@ -164,25 +166,29 @@ void EditWidget::Follow() {
         if (!kept) farBefore_ = farAfterFromEnd_ = -1;
     }
     const qsizetype cursor = CursorAt();
-    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale()) Show(cursor, AnchorAt(), {});
+    // An edit of the toolkit's that narrowed the window can leave the view past its edge, where
+    // the whole line goes on: the toolkit's next paint would then align the window's edge
+    // instead of scrolling to the cursor as the whole line does.
+    const bool strays = text_.Windowed() && !jumped_ && !Holds(QLineEditPrivate::get(this)->hscroll);
+    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) Show(cursor, AnchorAt(), {}, strays);
     Before();
 }
 
 // Hands the toolkit the window for the cursor, unless the one it holds serves, with the
 // selection's ends that fall in it, after `change` to the text outside the toolkit's hands.
-void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) {
+void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, bool move) {
     const qsizetype n = Length();
     cursor = std::clamp<qsizetype>(cursor, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     allPending_ = false;
     const bool changed = change.from <= change.to;
-    const bool serves = !changed && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
+    const bool serves = !changed && !move && QLineEdit::text() == text_.Shown() && cursor >= text_.WindowStart() &&
                         cursor <= text_.WindowEnd() && !text_.NeedsMove(cursor, Half(), Margin()) && !text_.MarkStale();
     settling_ = true;
     if (!serves) {
         const View old = shown_;
-        text_.MoveTo(text_.Place(cursor, Half()));
+        text_.MoveTo(text_.Place(cursor, Half(), Margin()));
         const qsizetype start = text_.WindowStart();
         const qsizetype end = text_.WindowEnd();
         // The view keeps its place on a position both windows hold, with the same text on the
@@ -212,44 +218,72 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
         const qsizetype now = rtl ? was + delta : was;
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
         const int scroll = d->hscroll;
+        const QString held = QLineEdit::text();
+        const qreal heldWidth = d->control->naturalTextWidth();
         QLineEdit::setText(text_.Shown());
+        // Where both begin at the line's left end, a scroll is the whole line's.
+        const bool wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
+        const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
+        // The old window's left end in the whole line, where it is known for a line that runs
+        // the same way (an edit of the toolkit's can have turned it).
+        const int left = wasLeft ? 0 : leftRtl_ == rtl && held.isRightToLeft() == rtl ? left_ : kUnknown;
+        // The whole line's scroll, as far as known: where the view lies in it, or, after a
+        // jump that no paint has followed, where it lay before.
+        const int whole = jumped_ ? pending_ : left == kUnknown ? kUnknown : scroll + left;
+        // ... and the new window's left end in it, found by the anchor.
+        const int x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
+        const int newLeft = isLeft ? 0 : anchored && left != kUnknown ? left - x : kUnknown;
+        left_ = newLeft;
+        leftRtl_ = rtl;
         if (!old.windowed && !text_.Windowed()) {
             // The toolkit's own line, before and after: its scroll is its own.
-        } else if (const int kept = scroll + qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - (anchored ? wasX : 0));
-                   anchored && !jumped_ && Holds(kept)) {
-            d->hscroll = kept;
+        } else if (whole != kUnknown && newLeft != kUnknown && Holds(whole - newLeft)) {
+            // The whole line's view, in the window.
+            d->hscroll = whole - newLeft;
+            jumped_ = false;
+        } else if (anchored && !jumped_ && Holds(scroll + x)) {
+            d->hscroll = scroll + x;
         } else if (viewAt_ >= start && viewAt_ <= end &&
                    Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
             // The view the toolkit last painted is in the window: it stays until the next paint,
             // which scrolls it to the cursor as the toolkit's line would be.
             d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+            if (newLeft == kUnknown && left != kUnknown && !changed && !jumped_) left_ = left + scroll - d->hscroll;
             jumped_ = false;
+        } else if (old.windowed && !text_.Windowed() && !jumped_) {
+            // The whole line again, where the old window's place in it was lost: the text
+            // before it (on the left in a line that ran right to left, after it) is taken as
+            // wide a unit as the window's, and the toolkit's next paint scrolls from there as
+            // the line edit's does.
+            const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
+            d->hscroll = scroll + qRound(heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start)));
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
             // A view left beyond the text's new end aligns the end with the right edge.
-            const int x = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+            const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
             bool rightward = (cursor >= viewAt_) != rtl;
             if (start < end) {
                 // Which way the cursor went is read off the window's layout: it went past the
                 // first letter or digit in from the window's end nearest the view (a blank
                 // there takes the line's direction). By the line's direction alone, a run of
                 // the other one (Latin words in a Hebrew line) would send the view off the text.
-                const QString held = QLineEdit::text();
+                const QString shown = QLineEdit::text();
                 const int step = viewAt_ < end ? 1 : -1;
                 int near = AsInt(text_.ToShown(std::clamp(viewAt_, start, end - 1)));
-                for (int i = near; i >= Mark() && i < held.size(); i += step) {
-                    const QChar::Direction dir = held[i].direction();
+                for (int i = near; i >= Mark() && i < shown.size(); i += step) {
+                    const QChar::Direction dir = shown[i].direction();
                     if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) {
                         near = i;
                         break;
                     }
                 }
                 const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
-                if (!runs.isEmpty()) rightward = x > runs.first().boundingRect().center().x();
+                if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
             }
             const bool beyond = !rtl && viewAt_ >= n && end == n;
-            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? x - width() : x + 1;
+            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
+            pending_ = whole;
             jumped_ = true;
         }
         Shown();
@@ -266,12 +300,22 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change) 
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
-// line: the toolkit scrolls to the cursor only from a view over its text.
+// line: the toolkit scrolls to the cursor only from a view over its text. A line that runs
+// right to left starts at the right.
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
-    const bool fromStart = text_.WindowStart() == 0;
-    const bool toEnd = text_.WindowEnd() == Length();
-    return (fromStart || scroll >= 0) && (toEnd || scroll + width() <= qRound(d->control->naturalTextWidth()));
+    // The width the toolkit lays the line out in: its contents, less its margin each side,
+    // which is where it draws the cursor from.
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
+    const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
+    const int shown = contents.width() - 2 * margin;
+    const bool rtl = text_.Direction() == 1;
+    const bool left = (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0) || scroll >= 0;
+    const bool right = (rtl ? text_.WindowStart() == 0 : text_.WindowEnd() == Length()) ||
+                       scroll + shown <= qRound(d->control->naturalTextWidth()) + 1;
+    return left && right;
 }
 
 // What the toolkit holds now.

@@ -97,7 +97,7 @@ private:
     struct Change {
         qsizetype from = std::numeric_limits<qsizetype>::max(), to = -1;
     };
-    void Show(qsizetype cursor, qsizetype anchor, const Change& change);
+    void Show(qsizetype cursor, qsizetype anchor, const Change& change, bool move = false);
     void Shown();
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
@@ -125,6 +125,12 @@ private:
     qsizetype viewEnd_ = 0;
     int viewX_ = 0;
     bool jumped_ = false;  // the window left the view behind, and no paint came since
+    // Where the window's left end lies in the whole line, in pixels, as far as the view's moves
+    // have kept track of it; kUnknown where a jump lost it.
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+    int left_ = 0;
+    bool leftRtl_ = false;  // the way the line ran when left_ was found
+    int pending_ = kUnknown;  // after a jump, the whole line's scroll until the next paint
     // A selection's end outside the window: before it, as a position, or after it, as a
     // distance from the text's end (neither moves while the window is edited); -1: none.
     qsizetype farBefore_ = -1;

@@ -356,7 +356,8 @@ void Clipboards(Seen& s) {
     if (c->supportsSelection()) s.primary = c->text(QClipboard::Selection);
 }
 
-std::string Differences(const Seen& box, const Seen& line) {
+// `strayed`: the line edit has left its cursor out of view since the run began.
+std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     std::ostringstream out;
     const auto text = [&](const char* what, const QString& b, const QString& l) {
         if (b != l) out << what << ": the box's " << b.size() << " units \"" << b.left(40).toStdString() << "\", the line edit's "
@@ -382,10 +383,11 @@ std::string Differences(const Seen& box, const Seen& line) {
     //   being in view is compared;
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
-    //   the box keeps it in view.
+    //   the box keeps it in view; from there on the two views are each their own, and only
+    //   the cursor's being in view is compared.
     const bool lost = line.cursorX < -3 || line.cursorX > line.width;
     if (!lost && (box.cursorX < -3 || box.cursorX > box.width)) number("cursor in view", 0, 1);
-    if (std::abs(box.cursorX - line.cursorX) > 2 && !line.bidi && !lost) {
+    if (std::abs(box.cursorX - line.cursorX) > 2 && !line.bidi && !lost && !strayed) {
         number("cursor x", box.cursorX, line.cursorX);
     }
     return out.str();
@@ -444,6 +446,7 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
     line.grab();
     box.grab();
     if (gTrace) std::fprintf(stderr, "start: line x%d box x%d\n", line.cursorRect().x(), box.CursorRectangle().x());
+    bool strayed = false;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Seen before;
         Clipboards(before);
@@ -482,7 +485,8 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         Apply(&box, steps[i], &boxMenu);
         Seen b = Look(box);
         Clipboards(b);
-        std::string d = Differences(b, l);
+        std::string d = Differences(b, l, strayed);
+        strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
             std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
                          int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
@@ -572,10 +576,9 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
         Check(1, 40, 100, 400, kSmall, FromMix());
         return;
     }
-    // Not yet mended: in mixed-direction lines where a click, a drag or a middle click lands
-    // (6, 19, 23, and on X 13 and 39), and the view after the box's own whole-text edits (25,
-    // and on X 7). These seeds run with the keys alone.
-    const std::uint32_t open[] = {6, 7, 13, 19, 23, 25, 39};
+    // Not yet mended: where a click, a drag or a middle click lands in mixed-direction lines
+    // (6, 23, and on X 7, 13 and 39). These seeds run with the keys alone.
+    const std::uint32_t open[] = {6, 7, 13, 23, 39};
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Check(seed, 1, 100, 400, kSmall, std::find(std::begin(open), std::end(open), seed) != std::end(open) ? kKeys : FromMix());
     }
@@ -595,14 +598,16 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 
 // Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
 // selection replaced by text that begins as it did or by the same text, and a word deleted
-// back to the anchor.
+// back to the anchor; in mixed-direction lines, the view after a window move in a line that
+// runs right to left (52), after the toolkit's own edit narrowed the window under it (48), and
+// after a whole-text edit that ends the windowing (69, 185); and the menu's Delete of a
+// selection that reaches past the window, which undo brought back only in part (301).
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
-    for (const std::uint32_t seed : {177u, 184u, 219u, 260u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u}) Check(seed, 1, 100, 400, kSmall, kKeys);
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
-    // of a triple click, which selects all; a Shift+click as that third press; the menu's Delete
-    // of a selection reaching past the window, then undo.
-    for (const std::uint32_t seed : {275u, 74u, 44u, 174u}) Check(seed, 1, 100, 400, kSmall, kEverything);
+    // of a triple click, which selects all; a Shift+click as that third press.
+    for (const std::uint32_t seed : {275u, 74u, 44u}) Check(seed, 1, 100, 400, kSmall, kEverything);
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);

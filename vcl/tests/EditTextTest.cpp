@@ -1,9 +1,15 @@
 // The edit box's whole text, its undo history and what assistive technology reads of it,
 // driven without a widget: how the toolkit's edit of its window is found and recorded, how a
-// word is found, and which offsets are told.
+// word is found, which offsets are told, and where the window's edges go for the toolkit to lay
+// it out as a piece of the whole line.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QGlyphRun>
 #include <QString>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -315,7 +321,7 @@ TEST(EditText, LeavesSmallInsertionsToTheToolkit) {
     for (const Case& c : cases) {
         EditText text = Handed(QString(c.length, 'x'));
         text.SetLimits({16, 8, 4, 0});
-        text.MoveTo(text.Place(c.length / 2, 8));
+        text.MoveTo(text.Place(c.length / 2, 8, 4));
         ASSERT_EQ(text.Windowed(), c.length > 16) << c.what;
         EXPECT_EQ(text.ToolkitInserts(c.selected, c.inserted, c.farEnd, 0), c.toolkits) << c.what;
     }
@@ -432,3 +438,105 @@ TEST(EditReading, TellsTheCaretOnlyWhenItMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line laid out as the toolkit's line edit lays one out: where it draws each position, and
+// its glyphs from left to right.
+struct Laid {
+    std::vector<qreal> x;
+    std::vector<quint32> glyphs;
+};
+
+Laid Lay(const QString& text) {
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Laid out;
+    for (int i = 0; i <= text.size(); ++i) out.x.push_back(line.cursorToX(i));
+    std::vector<std::pair<qreal, quint32>> placed;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) placed.emplace_back(positions[i].x(), indexes[i]);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [x, glyph] : placed) out.glyphs.push_back(glyph);
+    return out;
+}
+
+// Whether the window's layout is a piece of the whole line's moved sideways: the same glyphs
+// in the same order, and each position drawn at the same distance (to a pixel) from where the
+// whole line draws it.
+bool PieceOfTheWhole(const QString& text, const EditText::Placement& at) {
+    const int mark = at.mark.isNull() ? 0 : 1;
+    const Laid whole = Lay(text);
+    const Laid shown = Lay((mark ? QString(at.mark) : QString()) + text.mid(at.from, at.to - at.from));
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (qsizetype p = at.from; p <= at.to; ++p) {
+        const qreal d = whole.x[p] - shown.x[p - at.from + mark];
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    return hi - lo <= 1 && std::search(whole.glyphs.begin(), whole.glyphs.end(), shown.glyphs.begin(), shown.glyphs.end()) != whole.glyphs.end();
+}
+
+}  // namespace
+
+// A window cut inside a run of the other direction than the line's shows its part of the run
+// next to text that lies far from it in the whole line; the window's edges go instead between
+// characters of the line's own direction, where the toolkit lays the window out as the very
+// piece of the whole line it is.
+TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
+    const QString latin = QStringLiteral("alpha beta gamma delta ");  // 23 units
+    const QString hebrew = QString::fromUtf8("\xD7\x90\xD7\x91\xD7\x92\xD7\x93 \xD7\x94\xD7\x95\xD7\x96\xD7\x97 ");  // 10
+    const QString arabic = QString::fromUtf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 ");  // 11
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype cursor;  // 40 units past the plain cut
+    };
+    const Case cases[] = {
+        {"a Hebrew word in a line that runs left to right", latin.repeated(4) + hebrew.left(4) + hebrew.left(3) + latin.repeated(4), 92 + 3 + 40},
+        {"a Latin word in a line that runs right to left", hebrew.repeated(4) + QStringLiteral("alpha ") + hebrew.repeated(4), 40 + 2 + 40},
+        {"between two Arabic letters that join", arabic.repeated(12), 7 * 11 + 1 + 40},
+    };
+    for (const Case& c : cases) {
+        EditText text;
+        text.SetLimits({16, 40, 16, 0});
+        text.SetText(c.text);
+        // The plain cut, a grapheme boundary, falls inside the run: the layout differs.
+        const EditText::Placement plain = text.Place(c.cursor, 40, 0);
+        EXPECT_FALSE(PieceOfTheWhole(c.text, plain)) << c.name << ": the fixture no longer cuts where the layout differs";
+        const EditText::Placement at = text.Place(c.cursor, 40, 16);
+        EXPECT_TRUE(PieceOfTheWhole(c.text, at)) << c.name << ": the window [" << at.from << ", " << at.to << ")";
+        EXPECT_TRUE(at.mark.isNull()) << c.name;
+        EXPECT_LE(std::abs(at.from - plain.from), 8) << c.name;
+    }
+    // Inside an isolate (or an embedding) the line's own direction is no longer the paragraph's
+    // level: while the text holds one, however it came in, the plain cut stays.
+    EditText text;
+    text.SetLimits({32, 40, 16, 0});
+    text.SetText(latin.repeated(8));
+    // Whether the window for a cursor 40 past a blank (no edge of the plain kind) moves off it.
+    const auto moved = [&](qsizetype cursor) {
+        const EditText::Placement plain = text.Place(cursor, 40, 0), at = text.Place(cursor, 40, 16);
+        text.MoveTo(at);
+        return at.from != plain.from;
+    };
+    EXPECT_TRUE(moved(91 + 40));
+    text.Replace(80, 80, QString(QChar(0x2067)));  // a right-to-left isolate, before the window ...
+    EXPECT_FALSE(moved(92 + 40));
+    text.Replace(151, 151, QString(QChar(0x2069)));  // ... its end, in the window
+    text.Replace(80, 81, {});
+    EXPECT_FALSE(moved(91 + 40));
+    text.Replace(150, 151, {});
+    EXPECT_TRUE(moved(91 + 40));
+    text.SetText(latin.repeated(4) + QChar(0x2067) + latin.repeated(4));
+    EXPECT_FALSE(moved(92 + 40));
+}
