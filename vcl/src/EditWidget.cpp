@@ -283,10 +283,17 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             }
             const bool beyond = !rtl && viewAt_ >= n && end == n;
             d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
+            jumpSide_ = beyond ? 0 : rightward ? 1 : -1;
             pending_ = whole;
             jumped_ = true;
         }
         Shown();
+    } else if (jumped_ && jumpSide_ != 0) {
+        // The cursor moved in the window a jump handed over, before any paint: the view is
+        // still out of the window on the side the jump left it, and the next paint brings the
+        // cursor in from there.
+        const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+        d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();

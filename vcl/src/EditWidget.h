@@ -125,6 +125,7 @@ private:
     qsizetype viewEnd_ = 0;
     int viewX_ = 0;
     bool jumped_ = false;  // the window left the view behind, and no paint came since
+    int jumpSide_ = 0;     // the edge the jump's next paint puts the cursor at: 1 right, -1 left, 0 neither
     // Where the window's left end lies in the whole line, in pixels, as far as the view's moves
     // have kept track of it; kUnknown where a jump lost it.
     static constexpr int kUnknown = std::numeric_limits<int>::min();

@@ -270,6 +270,8 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         // selections that reach past the window's edges, from a view elsewhere, either way
         {60000, 0, -1, "", 4},         {60000, 0, -1, hebrew, 30000},   {60000, -1, 0, hebrew, 30000},
         {60000, 100, 30000, "", 4},    {60000, 59000, 30000, "", -1},
+        // the cursor put back from the end, in the window the text was handed in, before a paint
+        {60000, 59900, 59900},         {60000, 59800, 59900},
         {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
         // a Hebrew word typed before Latin words turns the line right to left, then all is selected
         {20000, 10000, 10000, "", 10000, {{Qt::Key_Home}, {Qt::Key_unknown, {}, 1, "\xD7\xA9"}, {Qt::Key_unknown, {}, 1, "\xD7\x9C"},
