@@ -219,8 +219,8 @@ step() {
         xdotool mousemove --sync --window "$line" "${ELSEWHERE[@]}" click 2
         ;;
     hold:*)
-        local spec=${s#hold:}
-        hold "$win" "${spec%%:*}" "${spec##*:}"
+        local keys=${s#hold:}
+        hold "$win" "${keys%%:*}" "${keys##*:}"
         ;;
     box=*)
         e2e_key "$win" ctrl+a ctrl+c
