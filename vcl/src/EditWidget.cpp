@@ -58,11 +58,7 @@ qsizetype EditWidget::ToWhole(int inToolkit) const { return text_.ToWhole(inTool
 
 qsizetype EditWidget::CursorAt() const { return allPending_ ? Length() : ToWhole(cursorPosition()); }
 
-qsizetype EditWidget::FarAnchor() const {
-    if (farBefore_ >= 0) return farBefore_;
-    if (farAfterFromEnd_ >= 0) return Length() - farAfterFromEnd_;
-    return -1;
-}
+qsizetype EditWidget::FarAnchor() const { return far_.At(Length()); }
 
 qsizetype EditWidget::AnchorAt() const {
     if (allPending_) return 0;
@@ -80,7 +76,7 @@ void EditWidget::SetText(const QString& text) {
     const qsizetype before = Length();
     const QString old = QAccessible::isActive() ? Text() : QString();
     history_.Clear();  // as the toolkit's setText
-    farBefore_ = farAfterFromEnd_ = -1;
+    far_.Clear();
     text_.SetText(text);
     Show(text.size(), text.size(), {0, before});
     if (QAccessible::isActive()) Told(0, old, text);
@@ -152,18 +148,14 @@ void EditWidget::Follow() {
             return;
         }
         allPending_ = false;
-        if (hasSelectedText() && selectionStart() == Mark() && cursorPosition() != Mark() && text_.WindowStart() > 0) farBefore_ = 0;
+        if (hasSelectedText() && selectionStart() == Mark() && cursorPosition() != Mark() && text_.WindowStart() > 0) far_.SetBefore(0);
     }
-    if (farBefore_ >= 0 || farAfterFromEnd_ >= 0) {
-        // The far end holds while the toolkit's own selection still starts at the window's
-        // edge on that side: it has only moved its cursor.
+    if (far_.Held()) {
         const int mark = Mark();
-        const qsizetype window = QLineEdit::text().size() - mark;
-        const int c = cursorPosition() - mark;
-        const qsizetype edge = farBefore_ >= 0 ? 0 : window;
-        const bool kept = hasSelectedText() ? (c + mark == selectionStart() ? selectionEnd() : selectionStart()) - mark == edge
-                                            : extends_ && c == edge;
-        if (!kept) farBefore_ = farAfterFromEnd_ = -1;
+        const int c = cursorPosition();
+        std::optional<qsizetype> other;
+        if (hasSelectedText()) other = (c == selectionStart() ? selectionEnd() : selectionStart()) - mark;
+        far_.Follow(other, c - mark, QLineEdit::text().size() - mark, extends_);
     }
     const qsizetype cursor = CursorAt();
     // An edit of the toolkit's that narrowed the window can leave the view past its edge, where
@@ -297,9 +289,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();
-    farBefore_ = farAfterFromEnd_ = -1;
-    if (anchor < from) farBefore_ = anchor;
-    if (anchor > to) farAfterFromEnd_ = n - anchor;
+    far_.Set(anchor, from, to, n);
     ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
     settling_ = false;
     Before();
@@ -510,15 +500,14 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         // By the platform's rule the toolkit either steps from the cursor or goes to the
         // selection's end in that direction; that end is here when the toolkit stops at the
         // window's edge on the far side.
-        const qsizetype far = FarAnchor();
-        const bool before = farBefore_ >= 0;
+        const FarEnd was = far_;
         QLineEdit::keyPressEvent(event);
         const int mark = Mark();
-        const int edge = before ? mark : AsInt(QLineEdit::text().size());
-        if (!hasSelectedText() && cursorPosition() == edge) {
+        if (was.StoppedAt(hasSelectedText(), cursorPosition() - mark, QLineEdit::text().size() - mark)) {
+            const qsizetype far = was.At(Length());
             Select(far, far);
         } else {
-            farBefore_ = farAfterFromEnd_ = -1;
+            far_.Clear();
         }
     } else if ((event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) ||
                event == QKeySequence::Delete) {
@@ -732,7 +721,7 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const bool all = event->button() != Qt::RightButton && !d->control->composeMode() && d->tripleClickTimer.isActive() &&
                      (event->position().toPoint() - d->tripleClick).manhattanLength() < QApplication::startDragDistance();
-    if (!shift && event->button() != Qt::RightButton) farBefore_ = farAfterFromEnd_ = -1;
+    if (!shift && event->button() != Qt::RightButton) far_.Clear();
     QLineEdit::mousePressEvent(event);
     if (!all && event->button() != Qt::RightButton && !d->control->composeMode()) Land(event->position(), shift);
     if (all && Length() > 0) history_.Separate();
@@ -740,7 +729,7 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
         // The line edit's view stays where it was until it paints, and a drag or a click
         // before that lands in it: the window stays too, all of it selected, until then.
         selectedAll_ = true;
-        farBefore_ = farAfterFromEnd_ = -1;
+        far_.Clear();
         settling_ = true;
         setSelection(Mark(), AsInt(QLineEdit::text().size()) - Mark());
         settling_ = false;

@@ -15,10 +15,12 @@
 
 #include "EditReading.h"
 #include "EditText.h"
+#include "EditView.h"
 
 using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
+using vcl::detail::FarEnd;
 using vcl::detail::TakenAsTyped;
 using vcl::detail::TextKey;
 using Input = EditHistory::Input;
@@ -539,4 +541,40 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
     EXPECT_TRUE(moved(91 + 40));
     text.SetText(latin.repeated(4) + QChar(0x2067) + latin.repeated(4));
     EXPECT_FALSE(moved(92 + 40));
+}
+
+// A selection's end outside the window stays where it lies in the whole text while the window
+// is edited, and holds while the toolkit's own selection still ends at the window's edge on its
+// side. The window here is [10, 50] of a text of 100, 40 units long.
+TEST(FarEnd, HoldsWhileTheToolkitsSelectionEndsAtTheWindowsEdge) {
+    struct Case {
+        const char* what;
+        qsizetype anchor;
+        std::optional<qsizetype> toolkitAnchor;  // in the window; none where nothing is selected
+        qsizetype cursor;
+        bool extends;
+        qsizetype after;  // where it lies after the toolkit's input, the text 3 longer; -1 dropped
+        bool stopped;     // whether a Left or Right that left this stopped at its edge
+    };
+    const Case cases[] = {
+        {"before, the toolkit's selection from the start", 4, 0, 20, false, 4, false},
+        {"before, the toolkit's selection from inside", 4, 3, 20, false, -1, false},
+        {"after, the toolkit's selection from the end", 95, 40, 20, false, 98, false},
+        {"after, the toolkit's selection from the start", 95, 0, 20, false, -1, false},
+        {"before, nothing selected, extended to the start", 4, std::nullopt, 0, true, 4, true},
+        {"before, nothing selected, the start reached without Shift", 4, std::nullopt, 0, false, -1, true},
+        {"before, nothing selected, extended elsewhere", 4, std::nullopt, 5, true, -1, false},
+        {"after, nothing selected, extended to the end", 95, std::nullopt, 40, true, 98, true},
+        {"after, nothing selected, at the start", 95, std::nullopt, 0, true, -1, false},
+        {"at the window's start: none held", 10, std::nullopt, 0, true, -1, false},
+        {"at the window's end: none held", 50, std::nullopt, 40, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        FarEnd far;
+        far.Set(c.anchor, 10, 50, 100);
+        EXPECT_EQ(far.StoppedAt(c.toolkitAnchor.has_value(), c.cursor, 40), c.stopped) << c.what;
+        far.Follow(c.toolkitAnchor, c.cursor, 40, c.extends);
+        EXPECT_EQ(far.At(103), c.after) << c.what;
+        EXPECT_EQ(far.Held(), c.after >= 0) << c.what;
+    }
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+namespace vcl::detail {
+
+// A selection's end outside the window the toolkit holds, which the toolkit's own selection
+// cannot reach: it then ends at the window's edge on that side. Kept before the window as a
+// position, or after it as a distance from the text's end, so that neither moves while the
+// window is edited. Positions in the window are counted without its direction mark.
+class FarEnd {
+public:
+    bool Held() const noexcept { return before_ >= 0 || afterFromEnd_ >= 0; }
+    bool Before() const noexcept { return before_ >= 0; }
+    // Where it lies in a text of `length`, or -1 where none is held.
+    qsizetype At(qsizetype length) const noexcept;
+    void Clear() noexcept { before_ = afterFromEnd_ = -1; }
+    // The selection's other end at `anchor` of a text of `length` whose window is [from, to]:
+    // held where it lies outside the window.
+    void Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length) noexcept;
+    void SetBefore(qsizetype at) noexcept { before_ = at; }
+    // The window's edge its side, in a window of `window` units.
+    qsizetype Edge(qsizetype window) const noexcept { return Before() ? 0 : window; }
+    // After the toolkit's input it holds while the toolkit's own selection still ends at that
+    // edge (`anchor`, its other end, or none where nothing is selected): the toolkit has only
+    // moved its cursor; or, nothing selected, where the input `extends` the selection and the
+    // cursor came to that edge. Else it is dropped.
+    void Follow(std::optional<qsizetype> anchor, qsizetype cursor, qsizetype window, bool extends) noexcept;
+    // After the toolkit's Left or Right, which by the platform's rule either steps from the
+    // cursor or goes to the selection's end in that direction: whether the toolkit stopped at
+    // the window's edge on this side, nothing selected, so that the cursor goes here.
+    bool StoppedAt(bool selected, qsizetype cursor, qsizetype window) const noexcept {
+        return Held() && !selected && cursor == Edge(window);
+    }
+
+private:
+    qsizetype before_ = -1;
+    qsizetype afterFromEnd_ = -1;
+};
+
+}  // namespace vcl::detail
