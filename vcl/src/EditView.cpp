@@ -1,5 +1,9 @@
 #include "EditView.h"
 
+#include <QChar>
+#include <QString>
+#include <algorithm>
+
 namespace vcl::detail {
 
 qsizetype FarEnd::At(qsizetype length) const noexcept {
@@ -19,6 +23,25 @@ void FarEnd::Follow(std::optional<qsizetype> anchor, qsizetype cursor, qsizetype
     const qsizetype edge = Edge(window);
     const bool kept = anchor ? *anchor == edge : extends && cursor == edge;
     if (!kept) Clear();
+}
+
+qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd, qsizetype oldLength, qsizetype changeFrom,
+                      qsizetype changeTo, bool rtl) {
+    const qsizetype delta = text.Length() - oldLength;
+    const qsizetype lo = std::max({oldStart, text.WindowStart() - delta * rtl, rtl ? changeTo + 1 : 1});
+    const qsizetype hi = std::min({oldEnd, text.WindowEnd() - delta * rtl, rtl ? oldLength - 1 : changeFrom - 1});
+    const auto ours = [rtl](QChar c) {
+        const QChar::Direction dir = c.direction();
+        return rtl ? dir == QChar::DirR || dir == QChar::DirAL : dir == QChar::DirL;
+    };
+    for (qsizetype i = 0; lo <= hi && i < 2 * (hi - lo) + 2 && i < 64; ++i) {
+        const qsizetype p = (lo + hi) / 2 + ((i & 1) ? -(i + 1) / 2 : i / 2);
+        if (p < lo || p > hi) continue;
+        const qsizetype q = rtl ? p + delta : p;
+        const QString pair = text.Slice(q - 1, q + 1);
+        if (pair.size() == 2 && ours(pair[0]) && ours(pair[1])) return p;
+    }
+    return -1;
 }
 
 }  // namespace vcl::detail

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "EditText.h"
+
 namespace vcl::detail {
 
 // A selection's end outside the window the toolkit holds, which the toolkit's own selection
@@ -38,5 +40,16 @@ private:
     qsizetype before_ = -1;
     qsizetype afterFromEnd_ = -1;
 };
+
+// Where the view keeps its place as the window moves: a position both windows hold, with the
+// same text on the side the line starts from: before it in a line that runs left to right, after
+// it in one that runs right to left (`rtl`); and between two characters of the line's direction,
+// where the position has one place however the rest of the line is ordered. The old window was
+// [oldStart, oldEnd) of a text of `oldLength`, which became `text` by an edit of [changeFrom,
+// changeTo) (from > to where there was none); the new window is text's. The position found is
+// the one nearest the middle of what both hold, in the text before the edit; -1 where none is
+// found near.
+qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd, qsizetype oldLength, qsizetype changeFrom,
+                      qsizetype changeTo, bool rtl);
 
 }  // namespace vcl::detail

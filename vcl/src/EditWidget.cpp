@@ -183,29 +183,10 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         text_.MoveTo(text_.Place(cursor, Half(), Margin()));
         const qsizetype start = text_.WindowStart();
         const qsizetype end = text_.WindowEnd();
-        // The view keeps its place on a position both windows hold, with the same text on the
-        // side the line starts from: before it in a line that runs left to right, after it in
-        // one that runs right to left; and between two characters of the line's direction,
-        // where the position has one place however the rest of the line is ordered.
+        // The view keeps its place on a position both windows hold, of the same text.
         const bool rtl = text_.Direction() == 1;
         const qsizetype delta = n - old.length;
-        const qsizetype lo = std::max({old.start, start - delta * rtl, rtl ? change.to + 1 : 1});
-        const qsizetype hi = std::min({old.end, end - delta * rtl, rtl ? old.length - 1 : change.from - 1});
-        qsizetype was = -1;
-        for (qsizetype i = 0; lo <= hi && i < 2 * (hi - lo) + 2 && i < 64; ++i) {
-            const qsizetype p = (lo + hi) / 2 + ((i & 1) ? -(i + 1) / 2 : i / 2);
-            if (p < lo || p > hi) continue;
-            const qsizetype q = rtl ? p + delta : p;
-            const QString pair = text_.Slice(q - 1, q + 1);
-            const auto ours = [&](QChar c) {
-                const QChar::Direction dir = c.direction();
-                return rtl ? dir == QChar::DirR || dir == QChar::DirAL : dir == QChar::DirL;
-            };
-            if (pair.size() == 2 && ours(pair[0]) && ours(pair[1])) {
-                was = p;
-                break;
-            }
-        }
+        const qsizetype was = SteadyPlace(text_, old.start, old.end, old.length, change.from, change.to, rtl);
         const bool anchored = was >= 0;
         const qsizetype now = rtl ? was + delta : was;
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;

@@ -578,3 +578,40 @@ TEST(FarEnd, HoldsWhileTheToolkitsSelectionEndsAtTheWindowsEdge) {
         EXPECT_EQ(far.Held(), c.after >= 0) << c.what;
     }
 }
+
+// As the window moves, the view keeps its place on a position both windows hold with the same
+// text on the side the line starts from, between two characters of the line's direction: the
+// one nearest the middle of what both hold.
+TEST(EditView, KeepsItsPlaceWhereBothWindowsHoldTheSameText) {
+    constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();  // no edit: from past to
+    const QString hebrew = QString::fromUtf8("\u05D0\u05D1");
+    // 40 blanks, or 43 after an edit, with pairs of letters ending at the positions given.
+    const auto spaced = [](qsizetype n, std::vector<std::pair<qsizetype, QString>> pairs) {
+        QString s(n, QLatin1Char(' '));
+        for (const auto& [at, pair] : pairs) s.replace(at - 1, 2, pair);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        bool rtl;
+        qsizetype changeFrom, changeTo;
+        qsizetype found;  // in the text before the edit
+    };
+    const Case cases[] = {
+        {"the pair nearest the middle", spaced(40, {{11, "xy"}, {16, "xy"}}), false, kNone, -1, 16},
+        {"a pair only the new window holds", spaced(40, {{25, "xy"}}), false, kNone, -1, -1},
+        {"a pair of the other direction", spaced(40, {{16, hebrew}}), false, kNone, -1, -1},
+        {"a pair the edit begins in, left to right", spaced(40, {{16, "xy"}}), false, 16, 16, -1},
+        {"a pair before an edit, left to right", spaced(40, {{11, "xy"}, {16, "xy"}}), false, 13, 13, 11},
+        {"a pair after an edit of 3, right to left", spaced(43, {{19, hebrew}}), true, 5, 5, 16},
+        {"a pair the edit ends in, right to left", spaced(43, {{18, hebrew}}), true, 15, 15, -1},
+        {"a pair the edit moved into the new window, right to left", spaced(43, {{11, hebrew}}), true, 5, 5, 8},
+        {"a Latin pair, right to left", spaced(43, {{19, "xy"}}), true, 5, 5, -1},
+    };
+    for (const Case& c : cases) {
+        // The old window was [0, 20) of 40; the new one is [10, 30).
+        const EditText text = Handed(c.text, 10, 30);
+        EXPECT_EQ(vcl::detail::SteadyPlace(text, 0, 20, 40, c.changeFrom, c.changeTo, c.rtl), c.found) << c.what;
+    }
+}
