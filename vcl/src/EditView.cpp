@@ -44,4 +44,17 @@ qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd
     return -1;
 }
 
+int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view) {
+    const qsizetype start = text.WindowStart();
+    const qsizetype end = text.WindowEnd();
+    const int mark = text.Mark().isNull() ? 0 : 1;
+    const int step = view < end ? 1 : -1;
+    const int near = AsInt(text.ToShown(std::clamp(view, start, end - 1)));
+    for (int i = near; i >= mark && i < shown.size(); i += step) {
+        const QChar::Direction dir = shown[i].direction();
+        if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) return i;
+    }
+    return near;
+}
+
 }  // namespace vcl::detail

@@ -52,4 +52,10 @@ private:
 qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd, qsizetype oldLength, qsizetype changeFrom,
                       qsizetype changeTo, bool rtl);
 
+// Which way a jump of the window went is read off its layout, at the first letter or digit in
+// from the window's end nearest the view, which began at `view` (a blank there takes the line's
+// direction): its position in what the toolkit holds, `shown`, or that end's where there is
+// none. The window holds something.
+int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
+
 }  // namespace vcl::detail

@@ -241,16 +241,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
                 // first letter or digit in from the window's end nearest the view (a blank
                 // there takes the line's direction). By the line's direction alone, a run of
                 // the other one (Latin words in a Hebrew line) would send the view off the text.
-                const QString shown = QLineEdit::text();
-                const int step = viewAt_ < end ? 1 : -1;
-                int near = AsInt(text_.ToShown(std::clamp(viewAt_, start, end - 1)));
-                for (int i = near; i >= Mark() && i < shown.size(); i += step) {
-                    const QChar::Direction dir = shown[i].direction();
-                    if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) {
-                        near = i;
-                        break;
-                    }
-                }
+                const int near = LetterOrDigitNear(text_, QLineEdit::text(), viewAt_);
                 const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
                 if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
             }

@@ -615,3 +615,31 @@ TEST(EditView, KeepsItsPlaceWhereBothWindowsHoldTheSameText) {
         EXPECT_EQ(vcl::detail::SteadyPlace(text, 0, 20, 40, c.changeFrom, c.changeTo, c.rtl), c.found) << c.what;
     }
 }
+
+// Which way a jump of the window went is read at the first letter or digit in from the
+// window's end nearest the view; blanks and punctuation are passed over.
+TEST(EditView, ReadsAJumpAtTheLetterOrDigitNearestTheView) {
+    struct Case {
+        const char* what;
+        QString window;  // 20 units, [10, 30) of the text
+        QChar mark;
+        qsizetype view;
+        int found;  // in what the toolkit holds
+    };
+    const QString latin = "  ,a" + QString(13, ' ') + "5. ";
+    const Case cases[] = {
+        {"the view before the window", latin, {}, 2, 3},
+        {"the view after the window", latin, {}, 35, 17},
+        {"the view in the window", latin, {}, 15, 17},
+        {"behind a mark", latin, kLtrMark, 2, 4},
+        {"a Hebrew letter", "  ," + QString::fromUtf8("\u05D0") + QString(16, ' '), {}, 2, 3},
+        {"an Arabic digit", QString(18, ' ') + QString::fromUtf8("\u0661 "), {}, 35, 18},
+        {"nothing but blanks, before", QString(20, ' '), {}, 2, 0},
+        {"nothing but blanks, after", QString(20, ' '), {}, 35, 19},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.window.size(), 20) << c.what;
+        const EditText text = Handed(QString(10, 'b') + c.window + QString(10, 'c'), 10, 30, c.mark);
+        EXPECT_EQ(vcl::detail::LetterOrDigitNear(text, text.Shown(), c.view), c.found) << c.what;
+    }
+}
