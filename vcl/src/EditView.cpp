@@ -57,4 +57,12 @@ int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view) {
     return near;
 }
 
+bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural) {
+    const bool starts = text.WindowStart() == 0;
+    const bool ends = text.WindowEnd() == text.Length();
+    const bool left = (rtl ? ends : starts) || scroll >= 0;
+    const bool right = (rtl ? starts : ends) || scroll + shown <= natural + 1;
+    return left && right;
+}
+
 }  // namespace vcl::detail

@@ -58,4 +58,10 @@ qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd
 // none. The window holds something.
 int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
 
+// Whether a view scrolled `scroll` pixels into the window's layout, `natural` pixels wide,
+// showing `shown` pixels of it, lies inside the window as it lies inside the whole line: past
+// an end of the window that is not the line's own it would show nothing where the line goes
+// on. A line that runs right to left (`rtl`) starts at the right.
+bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural);
+
 }  // namespace vcl::detail

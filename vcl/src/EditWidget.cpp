@@ -269,8 +269,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
-// line: the toolkit scrolls to the cursor only from a view over its text. A line that runs
-// right to left starts at the right.
+// line: the toolkit scrolls to the cursor only from a view over its text.
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
     // The width the toolkit lays the line out in: its contents, less its margin each side,
@@ -280,11 +279,7 @@ bool EditWidget::Holds(int scroll) const {
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
     const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
     const int shown = contents.width() - 2 * margin;
-    const bool rtl = text_.Direction() == 1;
-    const bool left = (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0) || scroll >= 0;
-    const bool right = (rtl ? text_.WindowStart() == 0 : text_.WindowEnd() == Length()) ||
-                       scroll + shown <= qRound(d->control->naturalTextWidth()) + 1;
-    return left && right;
+    return ViewInside(text_, text_.Direction() == 1, scroll, shown, qRound(d->control->naturalTextWidth()));
 }
 
 // What the toolkit holds now.

@@ -643,3 +643,33 @@ TEST(EditView, ReadsAJumpAtTheLetterOrDigitNearestTheView) {
         EXPECT_EQ(vcl::detail::LetterOrDigitNear(text, text.Shown(), c.view), c.found) << c.what;
     }
 }
+
+// A view lies inside the window where it shows nothing past an end of the window that is not
+// the line's own; the line's own ends may be passed, as the toolkit's view passes them. Here
+// the view shows 100 pixels of a layout 300 wide (a pixel of rounding allowed at the right).
+TEST(EditView, LiesInsideTheWindowAsInsideTheWholeLine) {
+    struct Case {
+        const char* what;
+        qsizetype from, to;  // the window, of 40
+        bool rtl;
+        int scroll;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"in the middle, at its left end", 10, 30, false, 0, true},
+        {"in the middle, left of its left end", 10, 30, false, -1, false},
+        {"in the middle, at its right end", 10, 30, false, 201, true},
+        {"in the middle, right of its right end", 10, 30, false, 202, false},
+        {"at the line's start, left of it", 0, 20, false, -5, true},
+        {"at the line's start, right of its right end", 0, 20, false, 210, false},
+        {"at the line's end, right of it", 20, 40, false, 500, true},
+        {"right to left, at the line's start, left of it", 20, 40, true, -5, true},
+        {"right to left, at the line's start, right of it", 20, 40, true, 500, false},
+        {"right to left, at the line's end, right of it", 0, 20, true, 500, true},
+        {"right to left, at the line's end, left of it", 0, 20, true, -5, false},
+    };
+    for (const Case& c : cases) {
+        const EditText text = Handed(QString(40, 'x'), c.from, c.to);
+        EXPECT_EQ(vcl::detail::ViewInside(text, c.rtl, c.scroll, 100, 300), c.inside) << c.what;
+    }
+}
