@@ -564,9 +564,7 @@ bool EditWidget::event(QEvent* event) {
                        event->type() == QEvent::MouseMove;
     // A double click moves the cursor to the word's start, then selects to its end.
     const bool word = event->type() == QEvent::MouseButtonDblClick && hasSelectedText();
-    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held && (CursorAt() != cursor || word)) {
-        history_.Separate();
-    }
+    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held) history_.Moved(cursor, CursorAt(), word);
     selectedAll_ = false;
     Follow();
     input_ = Input::Other;
@@ -719,7 +717,7 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     qsizetype end = WordMove(start, true);
     const QString word = Slice(start, end);
     while (end > at && word.at(end - start - 1).isSpace()) --end;
-    if (start != cursor || end != start) history_.Separate();
+    history_.Moved(cursor, start, end != start);
     selectedAll_ = true;
     Select(start, end);
 }

@@ -188,6 +188,40 @@ TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
     }
 }
 
+// The toolkit's own move of its cursor between two insertions ends the group, and so does its
+// selection of a word, even where the cursor ends where it was.
+TEST(EditHistory, EndsAGroupWhereTheToolkitMovesItsCursor) {
+    struct Case {
+        const char* what;
+        qsizetype from, to;
+        bool word;
+        int steps;  // undo steps back to the start
+    };
+    const Case cases[] = {
+        {"no move", 4, 4, false, 1},
+        {"a move", 4, 2, false, 2},
+        {"a word selected from its start", 4, 4, true, 2},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed("foo bar");
+        const auto type = [&](qsizetype at, const QString& typed) {
+            history.Record(At(at, at), at, Input::Other, at, {}, typed);
+            text.Replace(at, at, typed);
+        };
+        type(3, "x");
+        history.Moved(c.from, c.to, c.word);
+        type(c.to, "y");
+        int steps = 0;
+        for (; history.CanUndo() && steps < 3; ++steps) {
+            EditHistory::State after;
+            for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_EQ(text.Text().toStdString(), "foo bar") << c.what;
+    }
+}
+
 // A selection's ends as the history keeps them, and back; after a redo, a state without one.
 TEST(EditHistory, KeepsTheSelectionsEnds) {
     struct Case {
