@@ -65,4 +65,10 @@ bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natur
     return left && right;
 }
 
+AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart) {
+    if (!selected || selStart != 0) return AfterAll::Ends;
+    if (selEnd == window && cursor == window) return AfterAll::Holds;
+    return cursor != 0 && windowStart > 0 ? AfterAll::FromStart : AfterAll::Ends;
+}
+
 }  // namespace vcl::detail

@@ -64,4 +64,14 @@ int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
 // on. A line that runs right to left (`rtl`) starts at the right.
 bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural);
 
+// After a triple click's select all, the toolkit holds the window it had, all of it selected,
+// until the next paint or key; what its input left then: its selection [selStart, selEnd) if
+// `selected`, and its cursor, in a window of `window` units that begins at `windowStart` of
+// the text. All stays selected while all the window is, the cursor at its end. A drag or a
+// Shift+click from there extends from the text's start, as the toolkit extends from its
+// selection's start, which is then the far end where the window begins later; anything else
+// ends it.
+enum class AfterAll { Holds, Ends, FromStart };
+AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart);
+
 }  // namespace vcl::detail

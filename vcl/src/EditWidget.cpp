@@ -138,17 +138,15 @@ void EditWidget::Follow() {
     // A move would reset the input method's composition: it waits until the commit.
     if (QLineEditPrivate::get(this)->control->composeMode()) return;
     if (allPending_) {
-        // All is selected while the toolkit holds the window it had, all of it selected. A
-        // drag or a Shift+click from there extends from the text's start, as the toolkit
-        // extends from its selection's start; anything else ends it.
-        const int held = AsInt(QLineEdit::text().size());
-        const bool whole = hasSelectedText() && selectionStart() == Mark() && selectionEnd() == held && cursorPosition() == held;
-        if (whole) {
+        const int mark = Mark();
+        const AfterAll after = AfterSelectAll(hasSelectedText(), selectionStart() - mark, selectionEnd() - mark, cursorPosition() - mark,
+                                              QLineEdit::text().size() - mark, text_.WindowStart());
+        if (after == AfterAll::Holds) {
             Before();
             return;
         }
         allPending_ = false;
-        if (hasSelectedText() && selectionStart() == Mark() && cursorPosition() != Mark() && text_.WindowStart() > 0) far_.SetBefore(0);
+        if (after == AfterAll::FromStart) far_.SetBefore(0);
     }
     if (far_.Held()) {
         const int mark = Mark();

@@ -707,3 +707,28 @@ TEST(EditView, LiesInsideTheWindowAsInsideTheWholeLine) {
         EXPECT_EQ(vcl::detail::ViewInside(text, c.rtl, c.scroll, 100, 300), c.inside) << c.what;
     }
 }
+
+// A triple click's select all waits, the toolkit holding its window all selected, while the
+// toolkit's selection is all of it; a drag or a Shift+click then extends from the text's start.
+// The window is 20 units long.
+TEST(EditView, KeepsATripleClicksSelectAllUntilTheToolkitsSelectionChanges) {
+    using vcl::detail::AfterAll;
+    struct Case {
+        const char* what;
+        bool selected;
+        qsizetype selStart, selEnd, cursor;
+        qsizetype windowStart;
+        AfterAll after;
+    };
+    const Case cases[] = {
+        {"all of the window still selected", true, 0, 20, 20, 10, AfterAll::Holds},
+        {"a drag back from the end", true, 0, 12, 12, 10, AfterAll::FromStart},
+        {"a drag back, the window at the text's start", true, 0, 12, 12, 0, AfterAll::Ends},
+        {"all of the window, the cursor at its start", true, 0, 20, 0, 10, AfterAll::Ends},
+        {"a selection from inside the window", true, 3, 20, 20, 10, AfterAll::Ends},
+        {"nothing selected", false, -1, -1, 5, 10, AfterAll::Ends},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vcl::detail::AfterSelectAll(c.selected, c.selStart, c.selEnd, c.cursor, 20, c.windowStart), c.after) << c.what;
+    }
+}
