@@ -71,4 +71,12 @@ AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsi
     return cursor != 0 && windowStart > 0 ? AfterAll::FromStart : AfterAll::Ends;
 }
 
+std::pair<qsizetype, qsizetype> WordAt(const EditText& text, qsizetype at) {
+    const qsizetype start = text.WordMove(std::min(at + 1, text.Length()), false);
+    qsizetype end = text.WordMove(start, true);
+    const QString word = text.Slice(start, end);
+    while (end > at && word.at(end - start - 1).isSpace()) --end;
+    return {start, end};
+}
+
 }  // namespace vcl::detail

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 #include "EditText.h"
 
@@ -73,5 +74,10 @@ bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natur
 // ends it.
 enum class AfterAll { Holds, Ends, FromStart };
 AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart);
+
+// The word a double click at `at` selects, as the toolkit selects it, found in the whole text:
+// from the start of the word that holds the character after `at`, to its end, short of the
+// blanks after it that lie past `at`.
+std::pair<qsizetype, qsizetype> WordAt(const EditText& text, qsizetype at);
 
 }  // namespace vcl::detail

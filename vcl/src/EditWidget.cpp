@@ -709,12 +709,7 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int pointer = PointerAt(event->position());
     if (!Windowed() && pointer == cursorPositionAt(event->position().toPoint())) return;
-    const qsizetype at = ToWhole(pointer);
-    const qsizetype n = Length();
-    const qsizetype start = WordMove(std::min(at + 1, n), false);
-    qsizetype end = WordMove(start, true);
-    const QString word = Slice(start, end);
-    while (end > at && word.at(end - start - 1).isSpace()) --end;
+    const auto [start, end] = WordAt(text_, ToWhole(pointer));
     history_.Moved(cursor, start, end != start);
     selectedAll_ = true;
     Select(start, end);

@@ -732,3 +732,31 @@ TEST(EditView, KeepsATripleClicksSelectAllUntilTheToolkitsSelectionChanges) {
         EXPECT_EQ(vcl::detail::AfterSelectAll(c.selected, c.selStart, c.selEnd, c.cursor, 20, c.windowStart), c.after) << c.what;
     }
 }
+
+// A double click selects the word from its start to its end, short of the blanks after it
+// that lie past the pointer, however far the word reaches.
+TEST(EditView, SelectsTheWordADoubleClickIsOn) {
+    const QString longWord = QString("w").repeated(1000);
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype at;
+        qsizetype start, end;
+    };
+    const Case cases[] = {
+        {"in a word", "foo bar  baz.", 1, 0, 3},
+        {"at the text's start", "foo bar  baz.", 0, 0, 3},
+        {"at a word's end", "foo bar  baz.", 3, 0, 3},
+        {"at a word's start", "foo bar  baz.", 4, 4, 7},
+        {"between two blanks after a word", "foo bar  baz.", 8, 4, 8},
+        {"after a full stop at the text's end", "foo bar  baz.", 13, 12, 13},
+        {"in a word longer than a window", "ab " + longWord + " cd", 503, 3, 1003},
+    };
+    for (const Case& c : cases) {
+        // A long text is handed over as a window of 16 around the pointer.
+        const EditText text = c.text.size() > 16 ? Handed(c.text, c.at - 8, c.at + 8) : Handed(c.text);
+        const auto [start, end] = vcl::detail::WordAt(text, c.at);
+        EXPECT_EQ(start, c.start) << c.what;
+        EXPECT_EQ(end, c.end) << c.what;
+    }
+}
