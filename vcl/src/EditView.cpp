@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace vcl::detail {
@@ -77,6 +78,27 @@ std::pair<qsizetype, qsizetype> WordAt(const EditText& text, qsizetype at) {
     const QString word = text.Slice(start, end);
     while (end > at && word.at(end - start - 1).isSpace()) --end;
     return {start, end};
+}
+
+int PointerLands(const QString& held, qreal x, int found, const std::function<qreal(int)>& xOf) {
+    for (QChar c : held) {
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return found;
+    }
+    int lo = 0, hi = AsInt(held.size());  // lo: the last position drawn at or left of x
+    if (hi == 0 || xOf(0) >= x || xOf(hi) <= x) return found;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (xOf(mid) <= x ? lo : hi) = mid;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, held);
+    graphemes.setPosition(lo);
+    const qsizetype start = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
+    graphemes.setPosition(start);
+    const qsizetype end = graphemes.toNextBoundary();
+    if (found == start || found == end) return found;
+    const qreal left = xOf(AsInt(start));
+    const qreal right = xOf(AsInt(end));
+    return AsInt(x - left <= right - x ? start : end);
 }
 
 }  // namespace vcl::detail

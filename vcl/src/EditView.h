@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -79,5 +81,13 @@ AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsi
 // from the start of the word that holds the character after `at`, to its end, short of the
 // blanks after it that lie past `at`.
 std::pair<qsizetype, qsizetype> WordAt(const EditText& text, qsizetype at);
+
+// Where the pointer at `x` lands in `held`, whose positions the layout draws at xOf(i), from
+// `found`, the toolkit's answer. That is an edge of the character under the pointer, but over
+// the later part of a glyph that several code units make (an emoji with a skin tone, one after
+// a joiner that joins nothing) it is the end of the text instead, wherever that is drawn; in a
+// line without right-to-left characters, where positions grow with x, the nearer edge of that
+// glyph is taken there.
+int PointerLands(const QString& held, qreal x, int found, const std::function<qreal(int)>& xOf);
 
 }  // namespace vcl::detail

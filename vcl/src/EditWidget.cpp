@@ -629,35 +629,13 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
-// Where the pointer lands in what the toolkit holds: the toolkit's answer, an edge of the
-// character under the pointer. Over the later part of a glyph that several code units make
-// (an emoji with a skin tone, one after a joiner that joins nothing) that answer is instead
-// the end of its text, wherever that is drawn; in a line that runs left to right, where
-// positions grow with x, the nearer edge of that glyph is taken there.
+// Where the pointer lands in what the toolkit holds: the toolkit's answer, but on a glyph
+// that several code units make.
 int EditWidget::PointerAt(QPointF at) {
-    const int found = cursorPositionAt(at.toPoint());
-    const QString held = QLineEdit::text();
-    for (QChar c : held) {
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return found;
-    }
     const QWidgetLineControl* control = QLineEditPrivate::get(this)->control;
     // From the view's pixels to the layout's, as the toolkit's cursor is placed in both.
     const qreal x = at.x() - cursorRect().x() + control->cursorRect().x();
-    int lo = 0, hi = AsInt(held.size());  // lo: the last position drawn at or left of x
-    if (hi == 0 || control->cursorToX(0) >= x || control->cursorToX(hi) <= x) return found;
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (control->cursorToX(mid) <= x ? lo : hi) = mid;
-    }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, held);
-    graphemes.setPosition(lo);
-    const qsizetype start = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
-    graphemes.setPosition(start);
-    const qsizetype end = graphemes.toNextBoundary();
-    if (found == start || found == end) return found;
-    const qreal left = control->cursorToX(AsInt(start));
-    const qreal right = control->cursorToX(AsInt(end));
-    return AsInt(x - left <= right - x ? start : end);
+    return PointerLands(QLineEdit::text(), x, cursorPositionAt(at.toPoint()), [control](int i) { return control->cursorToX(i); });
 }
 
 // The toolkit's cursor put where PointerAt finds the pointer, the anchor kept where it extends.

@@ -760,3 +760,30 @@ TEST(EditView, SelectsTheWordADoubleClickIsOn) {
         EXPECT_EQ(end, c.end) << c.what;
     }
 }
+
+// Where the toolkit's answer for a pointer over the later part of an emoji with a skin tone is
+// the text's end, the pointer lands on the nearer edge of the emoji. The layout here draws "ab",
+// the emoji (positions 2 to 6, 20 pixels wide) and "c" 10 pixels a character.
+TEST(EditView, LandsThePointerOnTheNearerEdgeOfAGlyphOfSeveralUnits) {
+    const QString emoji = QString::fromUtf8("\U0001F44D\U0001F3FD");
+    const std::vector<qreal> drawn = {0, 10, 20, 20, 20, 20, 40, 50};
+    const auto xOf = [&drawn](int i) { return drawn.at(i); };
+    struct Case {
+        const char* what;
+        QString held;
+        qreal x;
+        int found, lands;
+    };
+    const Case cases[] = {
+        {"past the emoji's middle", "ab" + emoji + "c", 35, 7, 6},
+        {"before its middle", "ab" + emoji + "c", 25, 7, 2},
+        {"at its middle", "ab" + emoji + "c", 30, 7, 2},
+        {"on it, the toolkit's answer its edge", "ab" + emoji + "c", 35, 2, 2},
+        {"on a letter", "ab" + emoji + "c", 15, 2, 2},
+        {"left of the text", "ab" + emoji + "c", -3, 0, 0},
+        {"right of the text", "ab" + emoji + "c", 60, 7, 7},
+        {"in a line with a right-to-left character", "a" + QString::fromUtf8("\u05D0") + emoji + "bc", 35, 7, 7},
+        {"in nothing", "", 5, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::detail::PointerLands(c.held, c.x, c.found, xOf), c.lands) << c.what;
+}
