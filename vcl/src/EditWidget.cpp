@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
