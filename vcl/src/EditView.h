@@ -8,6 +8,10 @@
 
 #include "EditText.h"
 
+// What the edit box decides about the window the toolkit holds and the view over it, on plain
+// values: the selection's ends that lie beyond it, where the view keeps its place as it moves,
+// and where the pointer and a double click land. The widget reads the toolkit's state, asks
+// here, and sets the toolkit's state as answered. Nothing here knows a widget.
 namespace vcl::detail {
 
 // A selection's end outside the window the toolkit holds, which the toolkit's own selection
@@ -25,7 +29,7 @@ public:
     // held where it lies outside the window.
     void Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length) noexcept;
     void SetBefore(qsizetype at) noexcept { before_ = at; }
-    // The window's edge its side, in a window of `window` units.
+    // The window's edge on its side, in a window of `window` units.
     qsizetype Edge(qsizetype window) const noexcept { return Before() ? 0 : window; }
     // After the toolkit's input it holds while the toolkit's own selection still ends at that
     // edge (`anchor`, its other end, or none where nothing is selected): the toolkit has only
