@@ -400,11 +400,13 @@ bool gTrace = false;
 // whole line), or on neither edge of the character under it (over the later part of a glyph
 // that several code units make, an emoji with a skin tone or one after a joiner that joins
 // nothing, it lands at the end of its text, wherever that is drawn; the box takes the glyph's
-// nearer edge). Only in a line without right-to-left text, where positions grow with x.
-bool Strays(Reference& line, int x) {
+// nearer edge). The second only in a line without right-to-left text, where positions grow
+// with x.
+bool Strays(Reference& line, int x, bool bidi) {
     const int y = line.height() / 2;
     const int landed = line.cursorPositionAt(QPoint(x, y));
     if (line.cursorPositionAt(QPoint(x - 1, y)) != landed || line.cursorPositionAt(QPoint(x + 1, y)) != landed) return true;
+    if (bidi) return false;
     // The character under the pointer is one of the two beside where it landed.
     const QWidgetLineControl* control = QLineEditPrivate::get(&line)->control;
     const qreal at = x - line.cursorRect().x() + control->cursorRect().x();
@@ -459,6 +461,9 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
         if (pointer && line.text().isRightToLeft()) continue;
+        // Expected: once the line edit has left its cursor out of view, the two views are each
+        // their own (see Differences), and a pointer lands by its own; the step is left out.
+        if (pointer && strayed) continue;
         // Expected: where the pointer lands is not the box's to match (see Strays); the step is
         // left out.
         const QString held = line.text();
@@ -467,8 +472,8 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         });
         // (A drag's cursor ends where its last move was, one short of where it is let go.)
         const int last = steps[i].x2 > steps[i].x ? steps[i].x2 - 1 : steps[i].x2 + 1;
-        if (pointer && !bidi &&
-            (Strays(line, steps[i].x) || (steps[i].kind == Kind::Drag && steps[i].x != steps[i].x2 && Strays(line, last)))) {
+        if (pointer &&
+            (Strays(line, steps[i].x, bidi) || (steps[i].kind == Kind::Drag && steps[i].x != steps[i].x2 && Strays(line, last, bidi)))) {
             continue;
         }
         Apply(&line, steps[i], &lineMenu);
@@ -488,9 +493,14 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         std::string d = Differences(b, l, strayed);
         strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
-            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
-                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
-                         int(b.anchor), b.undo, b.redo);
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d\n", Describe(steps[i]).c_str(),
+                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, l.cursorX, int(b.text.size()),
+                         int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX);
+            if (b.windowed) {
+                std::fprintf(stderr, "  window [%d, %d) mark %04x, the cursor laid out at x: line %d box %d\n", int(box.Whole().WindowStart()),
+                             int(box.Whole().WindowEnd()), box.Whole().Mark().unicode(), int(QLineEditPrivate::get(&line)->control->cursorToX()),
+                             int(QLineEditPrivate::get(&box)->control->cursorToX()));
+            }
         }
         if (lineMenu != boxMenu) d += "the context menus differ; ";
         if (!d.empty()) {
@@ -576,9 +586,10 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
         Check(1, 40, 100, 400, kSmall, FromMix());
         return;
     }
-    // Not yet mended: where a click, a drag or a middle click lands in mixed-direction lines
-    // (6, 23, and on X 7, 13 and 39). These seeds run with the keys alone.
-    const std::uint32_t open[] = {6, 7, 13, 23, 39};
+    // Not yet mended: where the view rests after typing turned the line from right to left
+    // to left to right, and so where a drag lands there (23, and on X 7). These seeds run with
+    // the keys alone.
+    const std::uint32_t open[] = {7, 23};
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Check(seed, 1, 100, 400, kSmall, std::find(std::begin(open), std::end(open), seed) != std::end(open) ? kKeys : FromMix());
     }
