@@ -406,7 +406,6 @@ bool Strays(Reference& line, int x, bool bidi) {
     const int y = line.height() / 2;
     const int landed = line.cursorPositionAt(QPoint(x, y));
     if (line.cursorPositionAt(QPoint(x - 1, y)) != landed || line.cursorPositionAt(QPoint(x + 1, y)) != landed) return true;
-    if (bidi) return false;
     // The character under the pointer is one of the two beside where it landed.
     const QWidgetLineControl* control = QLineEditPrivate::get(&line)->control;
     const qreal at = x - line.cursorRect().x() + control->cursorRect().x();
@@ -416,6 +415,18 @@ bool Strays(Reference& line, int x, bool bidi) {
     const qsizetype before = graphemes.toPreviousBoundary();
     graphemes.setPosition(landed);
     const qsizetype after = graphemes.toNextBoundary();
+    if (bidi) {
+        // Positions do not grow with x: each of the two is drawn between where the pointer
+        // landed and the position on its other side, and past an end of the text lies beyond
+        // the text's extent.
+        const qreal from = control->cursorToX(landed);
+        const auto over = [&](qsizetype other) {
+            const qreal to = other >= 0 ? control->cursorToX(static_cast<int>(other)) : from;
+            return at >= std::min(from, to) && at <= std::max(from, to);
+        };
+        const bool beyond = (before < 0 || after < 0) && (at < 0 || at > control->naturalTextWidth());
+        return !over(before) && !over(after) && !beyond;
+    }
     return (before >= 0 && at < control->cursorToX(static_cast<int>(before))) ||
            (after >= 0 && at > control->cursorToX(static_cast<int>(after)));
 }
@@ -586,10 +597,9 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
         Check(1, 40, 100, 400, kSmall, FromMix());
         return;
     }
-    // Not yet mended: where the view rests after typing turned the line from right to left
-    // to left to right, and so where a drag lands there (23, and on X 7). These seeds run with
-    // the keys alone.
-    const std::uint32_t open[] = {7, 23};
+    // Not yet mended: on X, where the view rests after typing turned the line from right to
+    // left to left to right (7). This seed runs with the keys alone.
+    const std::uint32_t open[] = {7};
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Check(seed, 1, 100, 400, kSmall, std::find(std::begin(open), std::end(open), seed) != std::end(open) ? kKeys : FromMix());
     }
@@ -617,8 +627,11 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
     for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u}) Check(seed, 1, 100, 400, kSmall, kKeys);
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
-    // of a triple click, which selects all; a Shift+click as that third press.
-    for (const std::uint32_t seed : {275u, 74u, 44u}) Check(seed, 1, 100, 400, kSmall, kEverything);
+    // of a triple click, which selects all; a Shift+click as that third press; and clicks and
+    // drags in mixed-direction lines where the window was cut inside a run of the other
+    // direction, with no edge between two characters of the line's own within reach (76, 182,
+    // 246).
+    for (const std::uint32_t seed : {275u, 74u, 44u, 76u, 182u, 246u}) Check(seed, 1, 100, 400, kSmall, kEverything);
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
