@@ -471,18 +471,33 @@ Laid Lay(const QString& text, int from = 0) {
     return out;
 }
 
+// Whether the strong characters nearest `at` on both sides (where there are) run the same way.
+bool SameWayAround(const QString& text, qsizetype at) {
+    const auto way = [&](qsizetype i) {
+        const QChar::Direction d = QChar::direction(text.at(i).isLowSurrogate() && i > 0 ? QChar::surrogateToUcs4(text.at(i - 1), text.at(i))
+                                                    : text.at(i).isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                                    : char32_t(text.at(i).unicode()));
+        return d == QChar::DirL ? 0 : d == QChar::DirR || d == QChar::DirAL ? 1 : -1;
+    };
+    int back = -1, on = -1;
+    for (qsizetype i = at - 1; i >= 0 && back < 0; --i) back = way(i);
+    for (qsizetype i = at; i < text.size() && on < 0; ++i) on = way(i);
+    return back < 0 || on < 0 || back == on;
+}
+
 // Whether the window's layout is a piece of the whole line's moved sideways: the same glyphs
 // in the same order (but the direction mark's, which draws nothing), and each position drawn
-// at the same distance (to a pixel) from where the whole line draws it. Positions inside the
-// window: at its edge, where the whole line goes on in a run of the other direction, the
-// toolkit draws the window's end by the run inside it and the whole line's by the run after
-// it; the cursor never rests there, for the window moves before the cursor comes so near.
+// at the same distance (to a pixel) from where the whole line draws it. At an edge where the
+// whole line goes on in a run of the other direction, the toolkit draws the window's end by
+// the run inside it and the whole line's by the run beyond: that edge is left out, for the
+// cursor never rests there (the window moves before the cursor comes so near).
 bool PieceOfTheWhole(const QString& text, const EditText::Placement& at) {
     const int mark = at.mark.isNull() ? 0 : 1;
     const Laid whole = Lay(text);
     const Laid shown = Lay((mark ? QString(at.mark) : QString()) + text.mid(at.from, at.to - at.from), mark);
     qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
-    for (qsizetype p = at.from + 1; p < at.to; ++p) {
+    for (qsizetype p = at.from; p <= at.to; ++p) {
+        if ((p == at.from || p == at.to) && !SameWayAround(text, p)) continue;
         const qreal d = whole.x[p] - shown.x[p - at.from + mark];
         lo = std::min(lo, d);
         hi = std::max(hi, d);
