@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -416,16 +417,18 @@ bool Strays(Reference& line, int x, bool bidi) {
     graphemes.setPosition(landed);
     const qsizetype after = graphemes.toNextBoundary();
     if (bidi) {
-        // Positions do not grow with x: each of the two is drawn between where the pointer
-        // landed and the position on its other side, and past an end of the text lies beyond
-        // the text's extent.
-        const qreal from = control->cursorToX(landed);
-        const auto over = [&](qsizetype other) {
-            const qreal to = other >= 0 ? control->cursorToX(static_cast<int>(other)) : from;
-            return at >= std::min(from, to) && at <= std::max(from, to);
-        };
-        const bool beyond = (before < 0 || after < 0) && (at < 0 || at > control->naturalTextWidth());
-        return !over(before) && !over(after) && !beyond;
+        // Positions do not grow with x, and one between two runs has two places: a character
+        // is drawn from its start's leading edge to its end's trailing one, and the one under
+        // the pointer has an edge where it landed (past the text's extent, it lands at an end).
+        if (at < 0 || at > control->naturalTextWidth()) return false;
+        const QTextLine row = control->textLayout()->lineAt(0);
+        graphemes.toStart();
+        for (qsizetype start = 0, end; (end = graphemes.toNextBoundary()) >= 0; start = end) {
+            int from = static_cast<int>(start), to = static_cast<int>(end);
+            const qreal a = row.cursorToX(&from, QTextLine::Leading), b = row.cursorToX(&to, QTextLine::Trailing);
+            if (at >= std::min(a, b) && at < std::max(a, b)) return landed != start && landed != end;
+        }
+        return false;
     }
     return (before >= 0 && at < control->cursorToX(static_cast<int>(before))) ||
            (after >= 0 && at > control->cursorToX(static_cast<int>(after)));
