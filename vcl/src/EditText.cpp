@@ -160,45 +160,50 @@ qsizetype Embeddings(QStringView text) {
 
 }  // namespace
 
-// The bidirectional algorithm never reorders across a character at the paragraph's own level,
-// and a character of the line's direction outside any embedding is at that level. Between two
-// of them (spaces between them too), a window starting or ending there is ordered as the part
-// of the whole line it is, and the levels inside it resolve the same, for neutrals and numbers
-// look no further back or on than the nearest strong character, which is then in the window.
-// Letters that join (Arabic) would change their shapes at a cut between them, so they are cut
-// only at a space. Returns the nearest such place within `reach` of `cut`, or `cut`.
+// Where a window may start or end, in a text without explicit embeddings: between two strong
+// characters (left to right, right to left or Arabic), with blanks between them, or marks after
+// the first, that are not both of the other direction than the line's. The bidirectional
+// algorithm resolves neutrals and numbers by the nearest strong character back and on, which
+// is then in the window, and a trailing blank's level (reset to the line's) is what it has
+// between them: the window's levels are the whole line's. A run of the other direction is
+// reversed whole, and never reaches across a character of the line's level: with one of the
+// two at that level, the window is ordered as the very piece of the whole line it is. Letters
+// that join (Arabic) would change their shapes at a cut between them, so two of them are cut
+// only at a blank. Returns the nearest such place within `reach` of `cut`, or -1.
 qsizetype EditText::Edge(qsizetype cut, qsizetype reach, int direction) const {
     const qsizetype n = Length();
-    if (direction < 0 || embeddings_ > 0 || reach <= 0) return cut;
+    if (direction < 0 || embeddings_ > 0) return -1;
     // The piece searched, with room on both sides for the grapheme rules to look around.
     constexpr qsizetype kContext = 64;
     const qsizetype base = std::max<qsizetype>(0, cut - reach - kContext);
     const QString piece = Slice(base, std::min(n, cut + reach + kContext));
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
-    // The code point that ends just before `i` of the piece, or starts at it.
-    const auto before = [&](qsizetype i) {
-        if (i > 1 && piece[i - 1].isLowSurrogate() && piece[i - 2].isHighSurrogate()) return QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
-        return char32_t(piece[i - 1].unicode());
+    // The code point that ends just before `i` of the piece, and its length; the one at `i`.
+    const auto before = [&](qsizetype i) -> std::pair<char32_t, qsizetype> {
+        if (i > 1 && piece[i - 1].isLowSurrogate() && piece[i - 2].isHighSurrogate()) return {QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]), 2};
+        return {piece[i - 1].unicode(), 1};
     };
     const auto after = [&](qsizetype i) {
         if (i + 1 < piece.size() && piece[i].isHighSurrogate() && piece[i + 1].isLowSurrogate()) return QChar::surrogateToUcs4(piece[i], piece[i + 1]);
         return char32_t(piece[i].unicode());
     };
-    const auto ours = [&](char32_t c) {
-        const QChar::Direction d = QChar::direction(c);
-        return direction == 1 ? d == QChar::DirR || d == QChar::DirAL : d == QChar::DirL;
-    };
+    const auto strong = [](QChar::Direction d) { return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL; };
+    const auto ours = [&](QChar::Direction d) { return direction == 1 ? d != QChar::DirL : d == QChar::DirL; };
     const auto safe = [&](qsizetype p) {
         const qsizetype i = p - base;
         if (p <= 0 || p >= n || i <= 0 || i >= piece.size()) return false;
         if (piece[i].isLowSurrogate() && piece[i - 1].isHighSurrogate()) return false;
-        const char32_t next = after(i);
-        if (!ours(next) || QChar::isMark(next)) return false;
+        const QChar::Direction next = QChar::direction(after(i));
+        if (!strong(next)) return false;
         qsizetype j = i;
         while (j > 0 && piece[j - 1] == QLatin1Char(' ')) --j;
-        if (j == 0 || !ours(before(j))) return false;
-        const bool joins = QChar::direction(before(j)) == QChar::DirAL || QChar::direction(next) == QChar::DirAL;
-        if (j == i && joins) return false;
+        const bool blanks = j < i;
+        // A mark takes the direction of the character it follows.
+        while (j > 0 && QChar::direction(before(j).first) == QChar::DirNSM) j -= before(j).second;
+        if (j == 0) return false;
+        const QChar::Direction last = QChar::direction(before(j).first);
+        if (!strong(last) || (!ours(last) && !ours(next))) return false;
+        if (!blanks && last == QChar::DirAL && next == QChar::DirAL) return false;
         graphemes.setPosition(static_cast<int>(i));
         return graphemes.isAtBoundary();
     };
@@ -206,8 +211,10 @@ qsizetype EditText::Edge(qsizetype cut, qsizetype reach, int direction) const {
         if (safe(cut + d)) return cut + d;
         if (d > 0 && safe(cut - d)) return cut - d;
     }
-    return cut;
+    return -1;
 }
+
+bool EditText::Cuttable(qsizetype at) const { return Edge(at, 0, Direction()) == at; }
 
 EditText::Placement EditText::Place(qsizetype cursor, qsizetype half, qsizetype margin) const {
     const qsizetype n = Length();
@@ -217,8 +224,12 @@ EditText::Placement EditText::Place(qsizetype cursor, qsizetype half, qsizetype 
     const qsizetype reach = margin / 2;
     const qsizetype from = Snap(cursor - half, false);
     const qsizetype to = Snap(cursor + half, true);
-    const qsizetype start = from > 0 ? Edge(from, reach, direction) : 0;
-    const qsizetype end = to < n ? Edge(to, reach, direction) : n;
+    const auto edge = [&](qsizetype cut) {
+        const qsizetype found = Edge(cut, reach, direction);
+        return found < 0 ? cut : found;
+    };
+    const qsizetype start = from > 0 ? edge(from) : 0;
+    const qsizetype end = to < n ? edge(to) : n;
     return {start, end, DirectionMark(start, end)};
 }
 

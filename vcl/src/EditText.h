@@ -92,10 +92,12 @@ public:
     bool ToolkitInserts(qsizetype selected, qsizetype inserted, bool farEnd, int width) const;
     // Where the window goes for a cursor at `cursor`, with `half` and `margin` as the widget
     // finds them for its width. An edge goes where the toolkit lays the window out as the
-    // very piece of the whole line it is (between two characters that run in the line's
-    // direction, in a text with no explicit embedding), where such a place lies within half a
-    // margin of the grapheme boundary half a window from the cursor.
+    // very piece of the whole line it is (between two strong characters, not both of the other
+    // direction than the line's, in a text with no explicit embedding), where such a place
+    // lies within half a margin of the grapheme boundary half a window from the cursor.
     Placement Place(qsizetype cursor, qsizetype half, qsizetype margin) const;
+    // Whether a window's edge at `at` is such a place.
+    bool Cuttable(qsizetype at) const;
     // Whether a cursor at `cursor` (in the whole text) is too near the window's edge, or the
     // window has grown past what it may hold.
     bool NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const;

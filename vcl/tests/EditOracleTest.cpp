@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -400,8 +401,9 @@ bool gTrace = false;
 // whole line), or on neither edge of the character under it (over the later part of a glyph
 // that several code units make, an emoji with a skin tone or one after a joiner that joins
 // nothing, it lands at the end of its text, wherever that is drawn; the box takes the glyph's
-// nearer edge). Only in a line without right-to-left text, where positions grow with x.
-bool Strays(Reference& line, int x) {
+// nearer edge). The second only in a line without right-to-left text, where positions grow
+// with x.
+bool Strays(Reference& line, int x, bool bidi) {
     const int y = line.height() / 2;
     const int landed = line.cursorPositionAt(QPoint(x, y));
     if (line.cursorPositionAt(QPoint(x - 1, y)) != landed || line.cursorPositionAt(QPoint(x + 1, y)) != landed) return true;
@@ -414,6 +416,20 @@ bool Strays(Reference& line, int x) {
     const qsizetype before = graphemes.toPreviousBoundary();
     graphemes.setPosition(landed);
     const qsizetype after = graphemes.toNextBoundary();
+    if (bidi) {
+        // Positions do not grow with x, and one between two runs has two places: a character
+        // is drawn from its start's leading edge to its end's trailing one, and the one under
+        // the pointer has an edge where it landed (past the text's extent, it lands at an end).
+        if (at < 0 || at > control->naturalTextWidth()) return false;
+        const QTextLine row = control->textLayout()->lineAt(0);
+        graphemes.toStart();
+        for (qsizetype start = 0, end; (end = graphemes.toNextBoundary()) >= 0; start = end) {
+            int from = static_cast<int>(start), to = static_cast<int>(end);
+            const qreal a = row.cursorToX(&from, QTextLine::Leading), b = row.cursorToX(&to, QTextLine::Trailing);
+            if (at >= std::min(a, b) && at < std::max(a, b)) return landed != start && landed != end;
+        }
+        return false;
+    }
     return (before >= 0 && at < control->cursorToX(static_cast<int>(before))) ||
            (after >= 0 && at > control->cursorToX(static_cast<int>(after)));
 }
@@ -459,6 +475,9 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
         if (pointer && line.text().isRightToLeft()) continue;
+        // Expected: once the line edit has left its cursor out of view, the two views are each
+        // their own (see Differences), and a pointer lands by its own; the step is left out.
+        if (pointer && strayed) continue;
         // Expected: where the pointer lands is not the box's to match (see Strays); the step is
         // left out.
         const QString held = line.text();
@@ -467,8 +486,8 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         });
         // (A drag's cursor ends where its last move was, one short of where it is let go.)
         const int last = steps[i].x2 > steps[i].x ? steps[i].x2 - 1 : steps[i].x2 + 1;
-        if (pointer && !bidi &&
-            (Strays(line, steps[i].x) || (steps[i].kind == Kind::Drag && steps[i].x != steps[i].x2 && Strays(line, last)))) {
+        if (pointer &&
+            (Strays(line, steps[i].x, bidi) || (steps[i].kind == Kind::Drag && steps[i].x != steps[i].x2 && Strays(line, last, bidi)))) {
             continue;
         }
         Apply(&line, steps[i], &lineMenu);
@@ -488,9 +507,14 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         std::string d = Differences(b, l, strayed);
         strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
-            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
-                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
-                         int(b.anchor), b.undo, b.redo);
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d\n", Describe(steps[i]).c_str(),
+                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, l.cursorX, int(b.text.size()),
+                         int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX);
+            if (b.windowed) {
+                std::fprintf(stderr, "  window [%d, %d) mark %04x, the cursor laid out at x: line %d box %d\n", int(box.Whole().WindowStart()),
+                             int(box.Whole().WindowEnd()), box.Whole().Mark().unicode(), int(QLineEditPrivate::get(&line)->control->cursorToX()),
+                             int(QLineEditPrivate::get(&box)->control->cursorToX()));
+            }
         }
         if (lineMenu != boxMenu) d += "the context menus differ; ";
         if (!d.empty()) {
@@ -576,9 +600,9 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtSmallLimits) {
         Check(1, 40, 100, 400, kSmall, FromMix());
         return;
     }
-    // Not yet mended: where a click, a drag or a middle click lands in mixed-direction lines
-    // (6, 23, and on X 7, 13 and 39). These seeds run with the keys alone.
-    const std::uint32_t open[] = {6, 7, 13, 23, 39};
+    // Not yet mended: on X, where the view rests after typing turned the line from right to
+    // left to left to right (7). This seed runs with the keys alone.
+    const std::uint32_t open[] = {7};
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Check(seed, 1, 100, 400, kSmall, std::find(std::begin(open), std::end(open), seed) != std::end(open) ? kKeys : FromMix());
     }
@@ -606,8 +630,11 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
     for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u}) Check(seed, 1, 100, 400, kSmall, kKeys);
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
-    // of a triple click, which selects all; a Shift+click as that third press.
-    for (const std::uint32_t seed : {275u, 74u, 44u}) Check(seed, 1, 100, 400, kSmall, kEverything);
+    // of a triple click, which selects all; a Shift+click as that third press; and clicks and
+    // drags in mixed-direction lines where the window was cut inside a run of the other
+    // direction, with no edge between two characters of the line's own within reach (76, 182,
+    // 246).
+    for (const std::uint32_t seed : {275u, 74u, 44u, 76u, 182u, 246u}) Check(seed, 1, 100, 400, kSmall, kEverything);
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);

@@ -17,6 +17,7 @@
 #include "EditText.h"
 #include "EditView.h"
 
+using vcl::detail::AsInt;
 using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
@@ -478,13 +479,13 @@ TEST(EditReading, TellsTheCaretOnlyWhenItMoves) {
 namespace {
 
 // A line laid out as the toolkit's line edit lays one out: where it draws each position, and
-// its glyphs from left to right.
+// the glyphs of its text from `from` on, from left to right.
 struct Laid {
     std::vector<qreal> x;
     std::vector<quint32> glyphs;
 };
 
-Laid Lay(const QString& text) {
+Laid Lay(const QString& text, int from = 0) {
     QTextLayout layout(text, QFont());
     QTextOption option;
     option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -496,7 +497,7 @@ Laid Lay(const QString& text) {
     Laid out;
     for (int i = 0; i <= text.size(); ++i) out.x.push_back(line.cursorToX(i));
     std::vector<std::pair<qreal, quint32>> placed;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : layout.glyphRuns(from, AsInt(text.size()) - from)) {
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i) placed.emplace_back(positions[i].x(), indexes[i]);
@@ -506,15 +507,33 @@ Laid Lay(const QString& text) {
     return out;
 }
 
+// Whether the strong characters nearest `at` on both sides (where there are) run the same way.
+bool SameWayAround(const QString& text, qsizetype at) {
+    const auto way = [&](qsizetype i) {
+        const QChar::Direction d = QChar::direction(text.at(i).isLowSurrogate() && i > 0 ? QChar::surrogateToUcs4(text.at(i - 1), text.at(i))
+                                                    : text.at(i).isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                                    : char32_t(text.at(i).unicode()));
+        return d == QChar::DirL ? 0 : d == QChar::DirR || d == QChar::DirAL ? 1 : -1;
+    };
+    int back = -1, on = -1;
+    for (qsizetype i = at - 1; i >= 0 && back < 0; --i) back = way(i);
+    for (qsizetype i = at; i < text.size() && on < 0; ++i) on = way(i);
+    return back < 0 || on < 0 || back == on;
+}
+
 // Whether the window's layout is a piece of the whole line's moved sideways: the same glyphs
-// in the same order, and each position drawn at the same distance (to a pixel) from where the
-// whole line draws it.
+// in the same order (but the direction mark's, which draws nothing), and each position drawn
+// at the same distance (to a pixel) from where the whole line draws it. At an edge where the
+// whole line goes on in a run of the other direction, the toolkit draws the window's end by
+// the run inside it and the whole line's by the run beyond: that edge is left out, for the
+// cursor never rests there (the window moves before the cursor comes so near).
 bool PieceOfTheWhole(const QString& text, const EditText::Placement& at) {
     const int mark = at.mark.isNull() ? 0 : 1;
     const Laid whole = Lay(text);
-    const Laid shown = Lay((mark ? QString(at.mark) : QString()) + text.mid(at.from, at.to - at.from));
+    const Laid shown = Lay((mark ? QString(at.mark) : QString()) + text.mid(at.from, at.to - at.from), mark);
     qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
     for (qsizetype p = at.from; p <= at.to; ++p) {
+        if ((p == at.from || p == at.to) && !SameWayAround(text, p)) continue;
         const qreal d = whole.x[p] - shown.x[p - at.from + mark];
         lo = std::min(lo, d);
         hi = std::max(hi, d);
@@ -551,7 +570,6 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
         EXPECT_FALSE(PieceOfTheWhole(c.text, plain)) << c.name << ": the fixture no longer cuts where the layout differs";
         const EditText::Placement at = text.Place(c.cursor, 40, 16);
         EXPECT_TRUE(PieceOfTheWhole(c.text, at)) << c.name << ": the window [" << at.from << ", " << at.to << ")";
-        EXPECT_TRUE(at.mark.isNull()) << c.name;
         EXPECT_LE(std::abs(at.from - plain.from), 8) << c.name;
     }
     // Inside an isolate (or an embedding) the line's own direction is no longer the paragraph's
@@ -786,4 +804,70 @@ TEST(EditView, LandsThePointerOnTheNearerEdgeOfAGlyphOfSeveralUnits) {
         {"in nothing", "", 5, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(vcl::detail::PointerLands(c.held, c.x, c.found, xOf), c.lands) << c.what;
+}
+
+// Where an edge may go, cut by cut, checked against the toolkit's layout of the whole line: a
+// window ending at the cut and one starting there are each laid out as the piece of the whole
+// line they are, and of the cuts refused, those marked so show why: a window is not.
+TEST(EditText, CutsOnlyWhereBothSidesOfTheCutAreLaidOutAsInTheWholeLine) {
+    const QString latin = QStringLiteral("alpha beta gamma ");
+    const QString hebrew = QString::fromUtf8("\xD7\x90\xD7\x91\xD7\x92 \xD7\x93\xD7\x94\xD7\x95 \xD7\x96\xD7\x97\xD7\x98 ");
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    // (Arabic without a ligature: the toolkit draws a position after one at its run's start
+    // where a run of another level follows, and at its place where nothing does.)
+    const QString he = u("\xD7\xA2\xD7\x91\xD7\xA8"), ar = u("\xD8\xB3\xD9\x84\xD9\x85");
+    struct Case {
+        const char* name;
+        bool rightToLeft;      // the line's direction, from the text around the cut
+        QString before, after; // the cut lies between them
+        bool cuttable;
+        bool differs = false;  // refused, and a window on one side is laid out otherwise
+    };
+    const Case cases[] = {
+        {"Latin, Latin", false, u("abc"), u("def"), true},
+        {"Latin, blanks, Latin", false, u("abc  "), u("def"), true},
+        {"Latin, Hebrew", false, u("abc"), he + u(" def"), true},
+        {"Hebrew, Latin", false, u("abc ") + he, u("def"), true},
+        {"Hebrew, blank, Latin", false, u("abc ") + he + u(" "), u("def"), true},
+        {"Latin, Arabic: they do not join", false, u("abc"), ar + u(" def"), true},
+        {"Arabic, Latin", false, u("abc ") + ar, u("def"), true},
+        {"a combining mark, Hebrew", false, u("cafe\xCC\x81"), he + u(" def"), true},
+        {"a letter beyond the basic plane, Hebrew", false, u("abc \xF0\x9D\x84\x9E"), he + u(" def"), true},
+        {"Hebrew, Hebrew", false, u("abc ") + he, he + u(" def"), false, true},
+        {"Hebrew, blank, Hebrew", false, u("abc ") + he + u(" "), he + u(" def"), false, true},
+        {"Arabic, Hebrew", false, u("abc ") + ar, he + u(" def"), false, true},
+        {"Hebrew, digits, Latin", false, u("abc ") + he + u("12"), u("def"), false},
+        {"between digits after Arabic", false, u("abc ") + ar + u(" 12"), u("34 def"), false, true},
+        {"Latin, an emoji", false, u("abc"), u("\xF0\x9F\x91\x8D def"), false},
+        {"Latin, a hyphen", false, u("abc"), u("-def"), false},
+        {"Hebrew, Hebrew, in a right-to-left line", true, he, he, true},
+        {"Hebrew, Latin, in a right-to-left line", true, he, u("abc ") + he, true},
+        {"Latin, Hebrew, in a right-to-left line", true, he + u(" abc"), he, true},
+        {"Latin, blank, Hebrew, in a right-to-left line", true, he + u(" abc "), he, true},
+        {"Arabic, Latin, in a right-to-left line", true, ar, u("abc ") + he, true},
+        {"Arabic, blank, Arabic", true, ar + u(" "), ar, true},
+        {"Arabic, Arabic: they join", true, ar, ar, false, true},
+        {"Latin, Latin, in a right-to-left line", true, he + u(" abc"), u("def ") + he, false, true},
+        {"Latin, blank, Latin, in a right-to-left line", true, he + u(" abc "), u("def ") + he, false, true},
+    };
+    constexpr qsizetype kHalf = 12;
+    for (const Case& c : cases) {
+        const QString& around = c.rightToLeft ? hebrew : latin;
+        const QString whole = around + c.before + c.after + around;
+        const qsizetype at = around.size() + c.before.size();
+        EditText text;
+        text.SetLimits({16, kHalf, 0, 0});
+        text.SetText(whole);
+        EXPECT_EQ(text.Cuttable(at), c.cuttable) << c.name;
+        // With no margin, Place cuts half a window from the cursor, wherever that is.
+        const EditText::Placement ending = text.Place(at - kHalf, kHalf, 0), starting = text.Place(at + kHalf, kHalf, 0);
+        ASSERT_EQ(ending.to, at) << c.name;
+        ASSERT_EQ(starting.from, at) << c.name;
+        const bool pieces = PieceOfTheWhole(whole, ending) && PieceOfTheWhole(whole, starting);
+        if (c.cuttable) {
+            EXPECT_TRUE(pieces) << c.name;
+        } else if (c.differs) {
+            EXPECT_FALSE(pieces) << c.name << ": the fixture no longer shows why the cut is refused";
+        }
+    }
 }
