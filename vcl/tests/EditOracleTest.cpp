@@ -314,6 +314,7 @@ struct Seen {
     QString text, selected, clipboard, primary;
     qsizetype cursor = 0, anchor = 0;
     bool undo = false, redo = false, rightToLeft = false, windowed = false, bidi = false;
+    bool placed = true;  // the box knows where its view lies in the whole line
     int cursorX = 0, width = 0;
 };
 
@@ -347,6 +348,7 @@ Seen Look(EditWidget& e) {
     s.cursorX = e.CursorRectangle().x();
     s.width = e.width();
     s.windowed = e.Windowed();
+    s.placed = e.ViewPlaced() && e.Whole().Ordered();
     return s;
 }
 
@@ -378,16 +380,19 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     // Where the cursor is drawn. Expected differences, not mended:
     // - a window starts at another fraction of a pixel than the whole line, and each move of
     //   it rounds once more: where the box holds a window, up to 2 pixels off;
-    // - in a line with right-to-left text, the window's runs are ordered within the window
-    //   alone, so the view may rest elsewhere than the line edit's: there only the cursor's
-    //   being in view is compared;
+    // - in a line with right-to-left text, where the box has lost where its view lies in the
+    //   whole line, it guesses, and only the cursor's being in view is compared: where an edge
+    //   of the window cuts a run of the other direction than the line's (the window's runs are
+    //   then ordered within it alone), after a jump of the window, an edit that turned the
+    //   line, or a paint that left the view past the window's edge (the view's place in the
+    //   whole line then depends on the width of text the box does not lay out);
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
     //   the box keeps it in view; from there on the two views are each their own, and only
     //   the cursor's being in view is compared.
     const bool lost = line.cursorX < -3 || line.cursorX > line.width;
     if (!lost && (box.cursorX < -3 || box.cursorX > box.width)) number("cursor in view", 0, 1);
-    if (std::abs(box.cursorX - line.cursorX) > 2 && !line.bidi && !lost && !strayed) {
+    if (std::abs(box.cursorX - line.cursorX) > 2 && (!line.bidi || box.placed) && !lost && !strayed) {
         number("cursor x", box.cursorX, line.cursorX);
     }
     return out.str();
@@ -452,13 +457,13 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         Clipboards(before);
         before.text = line.text();
         std::vector<std::pair<QString, bool>> lineMenu, boxMenu;
-        // Expected: where the line runs right to left, the box's window may stand at another
-        // place in the view than the whole line (its runs of the other direction are ordered
-        // within the window alone), so a pointer lands elsewhere and the view may rest
-        // elsewhere. Pointer steps are left out there, and the view is not compared.
+        // Expected: where the line runs right to left and the box has lost where its view lies
+        // in the whole line (see Differences), the view may rest elsewhere than the line edit's,
+        // so a pointer lands elsewhere. Pointer steps are left out there.
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
-        if (pointer && line.text().isRightToLeft()) continue;
+        const bool placed = box.ViewPlaced() && box.Whole().Ordered();
+        if (pointer && line.text().isRightToLeft() && !placed) continue;
         // Expected: where the pointer lands is not the box's to match (see Strays); the step is
         // left out.
         const QString held = line.text();
