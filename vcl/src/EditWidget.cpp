@@ -565,15 +565,20 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     // whole line would: from the cursor at the edge it came in by, or from that view, where
     // the window, grown or moved since a jump, holds it.
     QLineEditPrivate* p = QLineEditPrivate::get(this);
-    if (jumped_ && pending_ != kUnknown && left_ != kUnknown) {
+    // Elsewhere the toolkit paints from the edge the jump chose, and the view's place in the
+    // whole line is a guess.
+    if (jumped_) {
         const int at = qRound(p->control->cursorToX());
         const int shown = LineWidth();
-        if (at + left_ < pending_) {
+        const bool known = pending_ != kUnknown && left_ != kUnknown;
+        if (known && at + left_ < pending_) {
             p->hscroll = at;
-        } else if (at + left_ - pending_ >= shown) {
+        } else if (known && at + left_ - pending_ >= shown) {
             p->hscroll = at - shown + 1;
-        } else if (Holds(pending_ - left_)) {
+        } else if (known && Holds(pending_ - left_)) {
             p->hscroll = pending_ - left_;
+        } else {
+            placed_ = false;
         }
     }
     QLineEdit::paintEvent(event);

@@ -493,9 +493,10 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         std::string d = Differences(b, l, strayed);
         strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
-            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
-                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
-                         int(b.anchor), b.undo, b.redo);
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d%s%s\n", Describe(steps[i]).c_str(),
+                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, l.cursorX, int(b.text.size()),
+                         int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX, b.windowed ? " windowed" : "",
+                         b.placed ? "" : " (view not placed)");
         }
         if (lineMenu != boxMenu) d += "the context menus differ; ";
         if (!d.empty()) {
