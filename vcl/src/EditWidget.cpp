@@ -274,7 +274,6 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             // the line edit's does.
             const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
             d->hscroll = scroll + qRound(heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start)));
-            placed_ = false;
         } else {
             // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
             // in by; until then the view is out of this window.
@@ -584,10 +583,8 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     jumped_ = false;
     painted_ = true;
-    // A line that fits is aligned, wherever its scroll was; a view that reaches past the
-    // window's edge, where the whole line goes on, is the window's own.
+    // A line that fits is aligned, wherever its scroll was.
     if (!Windowed() && qRound(p->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
-    if (Windowed() && !Holds(p->hscroll)) placed_ = false;
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
     viewAt_ = ToWhole(first);

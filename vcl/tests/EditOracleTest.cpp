@@ -5,7 +5,8 @@
 // The steps are the keys, the menu, the focus, the input method, and clicks, drags and middle
 // clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_SURVEY=1 goes on past a difference and
 // lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
-// the text's length, cursor, anchor, undo and redo of both after each step.
+// the text's length, cursor, anchor, undo and redo of both after each step, where each draws
+// its cursor, and whether the box holds a window and knows where its view lies.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -383,9 +384,10 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     // - in a line with right-to-left text, where the box has lost where its view lies in the
     //   whole line, it guesses, and only the cursor's being in view is compared: where an edge
     //   of the window cuts a run of the other direction than the line's (the window's runs are
-    //   then ordered within it alone), after a jump of the window, an edit that turned the
-    //   line, or a paint that left the view past the window's edge (the view's place in the
-    //   whole line then depends on the width of text the box does not lay out);
+    //   then ordered within it alone), after a jump of the window that the whole line's
+    //   scroll cannot place, or after an edit that turned the line while the box held a
+    //   window (the view's place in the whole line then depends on the width of text the box
+    //   does not lay out);
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
     //   the box keeps it in view; from there on the two views are each their own, and only
@@ -606,11 +608,15 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 // selection replaced by text that begins as it did or by the same text, and a word deleted
 // back to the anchor; in mixed-direction lines, the view after a window move in a line that
 // runs right to left (52), after the toolkit's own edit narrowed the window under it (48), and
-// after a whole-text edit that ends the windowing (69, 185); and the menu's Delete of a
-// selection that reaches past the window, which undo brought back only in part (301).
+// after a whole-text edit that ends the windowing (69, 185); the menu's Delete of a
+// selection that reaches past the window, which undo brought back only in part (301); and
+// where the cursor is drawn in lines with right-to-left text, where the box took a jump's
+// view or a turned line's for the whole line's (348, 426).
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
-    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u, 348u, 426u}) {
+        Check(seed, 1, 100, 400, kSmall, kKeys);
+    }
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
     // of a triple click, which selects all; a Shift+click as that third press.
     for (const std::uint32_t seed : {275u, 74u, 44u}) Check(seed, 1, 100, 400, kSmall, kEverything);
