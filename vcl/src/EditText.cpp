@@ -247,6 +247,32 @@ bool EditText::NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) con
 
 bool EditText::MarkStale() const { return windowed_ && DirectionMark(start_, WindowEnd()) != mark_; }
 
+bool EditText::Ordered() const {
+    if (!windowed_) return true;
+    const int direction = Direction();
+    if (direction < 0 || embeddings_ > 0) return false;
+    const auto ours = [&](QChar c) {
+        const QChar::Direction d = c.direction();
+        return direction == 1 ? d == QChar::DirR || d == QChar::DirAL : d == QChar::DirL;
+    };
+    // The characters each side of an edge, the blanks before it passed over (a surrogate pair
+    // is of neither direction), and no two letters that join cut apart.
+    constexpr qsizetype kBlanks = 64;
+    const auto between = [&](qsizetype at) {
+        if (at <= 0 || at >= Length()) return true;
+        const QString before = Slice(at - kBlanks, at + 1);
+        const QChar next = before.back();
+        if (!ours(next)) return false;
+        for (qsizetype i = before.size() - 2; i >= 0; --i) {
+            if (before[i] == QLatin1Char(' ')) continue;
+            const bool joins = before[i].direction() == QChar::DirAL || next.direction() == QChar::DirAL;
+            return ours(before[i]) && !(joins && i == before.size() - 2);
+        }
+        return false;
+    };
+    return between(start_) && between(WindowEnd());
+}
+
 void EditText::Gather() {
     if (window_.isEmpty() && start_ == 0) return;
     // Exactly what is needed: growing by the toolkit's rule could double a text of megabytes.

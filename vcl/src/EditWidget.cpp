@@ -120,6 +120,15 @@ void EditWidget::Sync() {
     const QString removed = text_.Slice(from, edit.to);
     text_.EditWindow(from - text_.WindowStart(), edit.to - from, inserted);
     Shown();
+    if (text_.Windowed() && held.isRightToLeft() != leftRtl_) {
+        // The edit turned the line. The toolkit keeps its scroll, as the whole line would, but
+        // where the window then lies in the whole line depends on the width of all the text,
+        // known only where the window holds the line's left end.
+        leftRtl_ = held.isRightToLeft();
+        const bool atLeft = leftRtl_ ? text_.WindowEnd() == Length() : text_.WindowStart() == 0;
+        left_ = atLeft ? 0 : kUnknown;
+        placed_ = placed_ && atLeft;
+    }
     history_.Record(before_, beforeAnchor_, input_, from, removed, inserted);
     if (QLineEdit::text() != text_.Shown()) {
         // The direction mark itself was edited: the window is handed over again.
@@ -182,6 +191,13 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         const qsizetype end = text_.WindowEnd();
         // The view keeps its place on a position both windows hold, of the same text.
         const bool rtl = text_.Direction() == 1;
+        // Before the first paint the view is the toolkit's first, the line's left end: in a
+        // line that runs right to left, that is where its text ends.
+        if (!painted_) {
+            viewAt_ = rtl ? n : 0;
+            viewX_ = 0;
+            paintedRtl_ = rtl;
+        }
         const qsizetype delta = n - old.length;
         const qsizetype was = SteadyPlace(text_, old.start, old.end, old.length, change.from, change.to, rtl);
         const bool anchored = was >= 0;
@@ -213,10 +229,11 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             jumped_ = false;
         } else if (anchored && !jumped_ && Holds(scroll + x)) {
             d->hscroll = scroll + x;
-        } else if (viewAt_ >= start && viewAt_ <= end &&
+        } else if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_ &&
                    Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
             // The view the toolkit last painted is in the window: it stays until the next paint,
-            // which scrolls it to the cursor as the toolkit's line would be.
+            // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
+            // turned since, the toolkit keeps its scroll, not the positions it showed.)
             d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
             if (newLeft == kUnknown && left != kUnknown && !changed && !jumped_) left_ = left + scroll - d->hscroll;
             jumped_ = false;
@@ -248,6 +265,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             pending_ = whole;
             jumped_ = true;
         }
+        if (left_ == kUnknown || !text_.Ordered()) placed_ = false;
         Shown();
     } else if (jumped_ && jumpSide_ != 0) {
         // The cursor moved in the window a jump handed over, before any paint: the view is
@@ -265,18 +283,22 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
     Caret(false);
 }
 
-// Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
-// line: the toolkit scrolls to the cursor only from a view over its text.
-bool EditWidget::Holds(int scroll) const {
+// The width the toolkit lays the line out in: its contents, less its margin each side,
+// which is where it draws the cursor from.
+int EditWidget::LineWidth() const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
-    // The width the toolkit lays the line out in: its contents, less its margin each side,
-    // which is where it draws the cursor from.
     QStyleOptionFrame frame;
     initStyleOption(&frame);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
     const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
-    const int shown = contents.width() - 2 * margin;
-    return ViewInside(text_, text_.Direction() == 1, scroll, shown, qRound(d->control->naturalTextWidth()));
+    return contents.width() - 2 * margin;
+}
+
+// Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
+// line: the toolkit scrolls to the cursor only from a view over its text.
+bool EditWidget::Holds(int scroll) const {
+    const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
+    return ViewInside(text_, text_.Direction() == 1, scroll, LineWidth(), qRound(d->control->naturalTextWidth()));
 }
 
 // What the toolkit holds now.
@@ -489,14 +511,37 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
 
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
+    // The whole line keeps its scroll until it paints, then scrolls to the cursor if it lies
+    // outside that view. Where the window's place in it is known, the toolkit paints as the
+    // whole line would: from the cursor at the edge it came in by, or from that view, where
+    // the window, grown or moved since a jump, holds it; elsewhere from the edge the jump
+    // chose, and the view's place in the whole line is then a guess.
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    if (jumped_) {
+        const int at = qRound(d->control->cursorToX());
+        const int shown = LineWidth();
+        const bool known = pending_ != kUnknown && left_ != kUnknown;
+        if (known && at + left_ < pending_) {
+            d->hscroll = at;
+        } else if (known && at + left_ - pending_ >= shown) {
+            d->hscroll = at - shown + 1;
+        } else if (known && Holds(pending_ - left_)) {
+            d->hscroll = pending_ - left_;
+        } else {
+            placed_ = false;
+        }
+    }
     QLineEdit::paintEvent(event);
     jumped_ = false;
+    painted_ = true;
+    // A line that fits is aligned, wherever its scroll was.
+    if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
     viewAt_ = ToWhole(first);
     viewEnd_ = ToWhole(cursorPositionAt(QPoint(contentsRect().right(), y)));
-    QLineEditPrivate* d = QLineEditPrivate::get(this);
     viewX_ = qRound(d->control->cursorToX(first)) - d->hscroll;
+    paintedRtl_ = QLineEdit::text().isRightToLeft();
 }
 
 bool EditWidget::event(QEvent* event) {

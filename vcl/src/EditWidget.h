@@ -63,6 +63,11 @@ public:
     void PasteWhole() { PasteText(); }
     void DeleteFromMenu();
     QRect CursorRectangle() const { return cursorRect(); }
+    // Whether the box knows where its view lies in the whole line. A jump of the window that
+    // the whole line's scroll cannot place, an edit that turns the line and a window whose
+    // runs are ordered within it alone lose it: where it lies then depends on the width of
+    // text the box does not lay out.
+    bool ViewPlaced() const noexcept { return placed_; }
     bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
     bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }
     void Report(QAccessibleEvent* event);  // the toolkit's accessibility events, told whole
@@ -102,6 +107,7 @@ private:
     void Shown();
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
+    int LineWidth() const;
     bool Holds(int scroll) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
@@ -125,6 +131,9 @@ private:
     qsizetype viewAt_ = 0;
     qsizetype viewEnd_ = 0;
     int viewX_ = 0;
+    bool painted_ = false;  // a paint has placed the view
+    bool paintedRtl_ = false;  // the way the line ran then
+    bool placed_ = true;  // the view's place in the whole line is known, not estimated
     bool jumped_ = false;  // the window left the view behind, and no paint came since
     int jumpSide_ = 0;     // the edge the jump's next paint puts the cursor at: 1 right, -1 left, 0 neither
     // Where the window's left end lies in the whole line, in pixels, as far as the view's moves

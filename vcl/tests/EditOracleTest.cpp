@@ -5,7 +5,8 @@
 // The steps are the keys, the menu, the focus, the input method, and clicks, drags and middle
 // clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_SURVEY=1 goes on past a difference and
 // lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
-// the text's length, cursor, anchor, undo and redo of both after each step.
+// the text's length, cursor, anchor, undo and redo of both after each step, where each draws
+// its cursor, and whether the box holds a window and knows where its view lies.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -315,6 +316,7 @@ struct Seen {
     QString text, selected, clipboard, primary;
     qsizetype cursor = 0, anchor = 0;
     bool undo = false, redo = false, rightToLeft = false, windowed = false, bidi = false;
+    bool placed = true;  // the box knows where its view lies in the whole line
     int cursorX = 0, width = 0;
 };
 
@@ -348,6 +350,7 @@ Seen Look(EditWidget& e) {
     s.cursorX = e.CursorRectangle().x();
     s.width = e.width();
     s.windowed = e.Windowed();
+    s.placed = e.ViewPlaced() && e.Whole().Ordered();
     return s;
 }
 
@@ -379,16 +382,20 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     // Where the cursor is drawn. Expected differences, not mended:
     // - a window starts at another fraction of a pixel than the whole line, and each move of
     //   it rounds once more: where the box holds a window, up to 2 pixels off;
-    // - in a line with right-to-left text, the window's runs are ordered within the window
-    //   alone, so the view may rest elsewhere than the line edit's: there only the cursor's
-    //   being in view is compared;
+    // - in a line with right-to-left text, where the box has lost where its view lies in the
+    //   whole line, it guesses, and only the cursor's being in view is compared: where an edge
+    //   of the window cuts a run of the other direction than the line's (the window's runs are
+    //   then ordered within it alone), after a jump of the window that the whole line's
+    //   scroll cannot place, or after an edit that turned the line while the box held a
+    //   window (the view's place in the whole line then depends on the width of text the box
+    //   does not lay out);
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
     //   the box keeps it in view; from there on the two views are each their own, and only
     //   the cursor's being in view is compared.
     const bool lost = line.cursorX < -3 || line.cursorX > line.width;
     if (!lost && (box.cursorX < -3 || box.cursorX > box.width)) number("cursor in view", 0, 1);
-    if (std::abs(box.cursorX - line.cursorX) > 2 && !line.bidi && !lost && !strayed) {
+    if (std::abs(box.cursorX - line.cursorX) > 2 && (!line.bidi || box.placed) && !lost && !strayed) {
         number("cursor x", box.cursorX, line.cursorX);
     }
     return out.str();
@@ -468,13 +475,13 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         Clipboards(before);
         before.text = line.text();
         std::vector<std::pair<QString, bool>> lineMenu, boxMenu;
-        // Expected: where the line runs right to left, the box's window may stand at another
-        // place in the view than the whole line (its runs of the other direction are ordered
-        // within the window alone), so a pointer lands elsewhere and the view may rest
-        // elsewhere. Pointer steps are left out there, and the view is not compared.
+        // Expected: where the line runs right to left and the box has lost where its view lies
+        // in the whole line (see Differences), the view may rest elsewhere than the line edit's,
+        // so a pointer lands elsewhere. Pointer steps are left out there.
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
-        if (pointer && line.text().isRightToLeft()) continue;
+        const bool placed = box.ViewPlaced() && box.Whole().Ordered();
+        if (pointer && line.text().isRightToLeft() && !placed) continue;
         // Expected: once the line edit has left its cursor out of view, the two views are each
         // their own (see Differences), and a pointer lands by its own; the step is left out.
         if (pointer && strayed) continue;
@@ -507,9 +514,10 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         std::string d = Differences(b, l, strayed);
         strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
-            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d\n", Describe(steps[i]).c_str(),
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d%s%s\n", Describe(steps[i]).c_str(),
                          int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, l.cursorX, int(b.text.size()),
-                         int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX);
+                         int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX, b.windowed ? " windowed" : "",
+                         b.placed ? "" : " (view not placed)");
             if (b.windowed) {
                 std::fprintf(stderr, "  window [%d, %d) mark %04x, the cursor laid out at x: line %d box %d\n", int(box.Whole().WindowStart()),
                              int(box.Whole().WindowEnd()), box.Whole().Mark().unicode(), int(QLineEditPrivate::get(&line)->control->cursorToX()),
@@ -624,11 +632,15 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 // selection replaced by text that begins as it did or by the same text, and a word deleted
 // back to the anchor; in mixed-direction lines, the view after a window move in a line that
 // runs right to left (52), after the toolkit's own edit narrowed the window under it (48), and
-// after a whole-text edit that ends the windowing (69, 185); and the menu's Delete of a
-// selection that reaches past the window, which undo brought back only in part (301).
+// after a whole-text edit that ends the windowing (69, 185); the menu's Delete of a
+// selection that reaches past the window, which undo brought back only in part (301); and
+// where the cursor is drawn in lines with right-to-left text, where the box took a jump's
+// view or a turned line's for the whole line's (348, 426).
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
-    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u}) Check(seed, 1, 100, 400, kSmall, kKeys);
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u, 348u, 426u}) {
+        Check(seed, 1, 100, 400, kSmall, kKeys);
+    }
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
     // of a triple click, which selects all; a Shift+click as that third press; and clicks and
     // drags in mixed-direction lines where the window was cut inside a run of the other

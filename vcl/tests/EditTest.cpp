@@ -273,6 +273,7 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         // the cursor put back from the end, in the window the text was handed in, before a paint
         {60000, 59900, 59900},         {60000, 59800, 59900},
         {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
+        {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_End, Shift}}},
         // a Hebrew word typed before Latin words turns the line right to left, then all is selected
         {20000, 10000, 10000, "", 10000, {{Qt::Key_Home}, {Qt::Key_unknown, {}, 1, "\xD7\xA9"}, {Qt::Key_unknown, {}, 1, "\xD7\x9C"},
                                          {Qt::Key_unknown, {}, 1, "\xD7\x95"}, {Qt::Key_unknown, {}, 1, "\xD7\x9D"}, {Qt::Key_A, Ctrl}}},
@@ -489,5 +490,71 @@ TEST_F(EditBox, AClickLandsOnAnEdgeOfTheCharacterUnderIt) {
             EXPECT_GE(landed, previous) << utf8 << " x=" << x;
             previous = landed;
         }
+    }
+}
+
+namespace {
+
+// The toolkit's line edit, with where it draws its cursor reachable.
+class Reference : public QLineEdit {
+public:
+    using QLineEdit::cursorRect;
+};
+
+}  // namespace
+
+// Where the cursor is drawn, in a narrow box at small limits, after keys sent with no paint
+// between them, as a person typing fast or a program sends them: the line edit keeps its
+// scroll until it paints, however the line turned or the window moved meanwhile.
+TEST_F(EditBox, DrawsTheCursorWhereTheLineEditDoesAcrossUnpaintedKeys) {
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype cursor;
+        bool painted;            // both are painted once before the cursor is put there
+        std::vector<Key> keys;   // then sent, each followed by a paint
+        std::vector<Key> typed;  // then sent with no paint, and painted once
+    };
+    const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
+    const QString latin = QStringLiteral("palavra ");
+    const Case cases[] = {
+        {"the cursor put into a long right-to-left line before its first paint", hebrew.repeated(40), 15, false, {}, {}},
+        {"a Latin word typed at the start of a Hebrew line, which turns as it grows past the whole", hebrew.repeated(12),
+         0, true, {{Qt::Key_Home}}, {{Qt::Key_unknown, {}, 35, "v"}}},
+        {"a Hebrew word typed at the start of a Latin line, which turns as it grows past the whole", latin.repeated(8).left(62),
+         58, true, {{Qt::Key_Home}}, {{Qt::Key_unknown, {}, 5, "\xD7\xA2"}}},
+    };
+    for (const Case& c : cases) {
+        Reference reference;
+        reference.setMaxLength(std::numeric_limits<int>::max());
+        EditWidget edit;
+        for (QLineEdit* e : {static_cast<QLineEdit*>(&reference), static_cast<QLineEdit*>(&edit)}) e->resize(48, 24);
+        edit.SetLimits({64, 16, 8, 3});
+        reference.setText(c.text);
+        edit.SetText(c.text);
+        if (c.painted) {
+            reference.grab();
+            edit.grab();
+        }
+        reference.setCursorPosition(static_cast<int>(c.cursor));
+        edit.Select(c.cursor, c.cursor);
+        const auto compare = [&](const char* when) {
+            reference.grab();
+            edit.grab();
+            ASSERT_EQ(edit.Text(), reference.text()) << c.name;
+            EXPECT_NEAR(edit.CursorRectangle().x(), reference.cursorRect().x(), 2) << c.name << ", " << when;
+        };
+        compare("at first");
+        for (const Key& k : c.keys) {
+            Send(&reference, k);
+            Send(&edit, k);
+            compare("after a key");
+        }
+        for (const Key& k : c.typed) {
+            Send(&reference, k);
+            Send(&edit, k);
+        }
+        EXPECT_TRUE(edit.Windowed()) << c.name;
+        compare("after the keys unpainted");
     }
 }

@@ -571,6 +571,11 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
         const EditText::Placement at = text.Place(c.cursor, 40, 16);
         EXPECT_TRUE(PieceOfTheWhole(c.text, at)) << c.name << ": the window [" << at.from << ", " << at.to << ")";
         EXPECT_LE(std::abs(at.from - plain.from), 8) << c.name;
+        // The window knows which of the two it is.
+        text.MoveTo(plain);
+        EXPECT_FALSE(text.Ordered()) << c.name;
+        text.MoveTo(at);
+        EXPECT_TRUE(text.Ordered()) << c.name;
     }
     // Inside an isolate (or an embedding) the line's own direction is no longer the paragraph's
     // level: while the text holds one, however it came in, the plain cut stays.
@@ -584,8 +589,10 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
         return at.from != plain.from;
     };
     EXPECT_TRUE(moved(91 + 40));
+    EXPECT_TRUE(text.Ordered());
     text.Replace(80, 80, QString(QChar(0x2067)));  // a right-to-left isolate, before the window ...
     EXPECT_FALSE(moved(92 + 40));
+    EXPECT_FALSE(text.Ordered());
     text.Replace(151, 151, QString(QChar(0x2069)));  // ... its end, in the window
     text.Replace(80, 81, {});
     EXPECT_FALSE(moved(91 + 40));
