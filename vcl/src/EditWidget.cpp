@@ -170,7 +170,11 @@ void EditWidget::Follow() {
     // the whole line goes on: the toolkit's next paint would then align the window's edge
     // instead of scrolling to the cursor as the whole line does.
     const bool strays = text_.Windowed() && !jumped_ && !Holds(QLineEditPrivate::get(this)->hscroll);
-    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) Show(cursor, AnchorAt(), {}, strays);
+    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) {
+        Show(cursor, AnchorAt(), {}, strays);
+    } else {
+        ComeIn(cursor);  // the toolkit's own edit or move, after a jump in the same input
+    }
     Before();
 }
 
@@ -288,12 +292,8 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             jumped_ = true;
         }
         Shown();
-    } else if (jumped_ && jumpSide_ != 0) {
-        // The cursor moved in the window a jump handed over, before any paint: the view is
-        // still out of the window on the side the jump left it, and the next paint brings the
-        // cursor in from there.
-        const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-        d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+    } else {
+        ComeIn(cursor);
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();
@@ -304,6 +304,15 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
     settling_ = false;
     Before();
     Caret(false);
+}
+
+// The cursor moved in the window a jump handed over, before any paint: the view is still out
+// of the window on the side the jump left it, and the next paint brings the cursor in from there.
+void EditWidget::ComeIn(qsizetype cursor) {
+    if (!jumped_ || jumpSide_ == 0) return;
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+    d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole

@@ -319,7 +319,14 @@ struct Seen {
 
 Seen Look(Reference& r) {
     Seen s;
-    r.grab();  // a paint settles the view's scroll
+    // A paint settles the view's scroll, and a second one may still move it: where an edit
+    // leaves the cursor left of the view with the text's end less than a view away, the line
+    // edit's first paint puts the cursor at the left edge and the next (the cursor's blink)
+    // aligns the end to the right. Whether the first does so can hang on how the cursor's place
+    // rounds to the pixel, which a window does at another fraction of one. A person sees what
+    // the blink leaves.
+    r.grab();
+    r.grab();
     s.text = r.text();
     s.cursor = r.cursorPosition();
     s.anchor = s.cursor;
@@ -336,6 +343,7 @@ Seen Look(Reference& r) {
 
 Seen Look(EditWidget& e) {
     Seen s;
+    e.grab();
     e.grab();
     s.text = e.Text();
     s.cursor = e.CursorAt();
@@ -459,6 +467,10 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
         if (pointer && line.text().isRightToLeft()) continue;
+        // Expected: once the line edit has left its cursor out of view (see Differences), its
+        // view is its own, and a pointer lands in it elsewhere than in the box's: pointer steps
+        // are left out from there on.
+        if (pointer && strayed) continue;
         // Expected: where the pointer lands is not the box's to match (see Strays); the step is
         // left out.
         const QString held = line.text();
@@ -488,9 +500,9 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         std::string d = Differences(b, l, strayed);
         strayed = strayed || l.cursorX < -3 || l.cursorX > l.width;
         if (gTrace) {
-            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d | box %d c%d a%d u%d r%d\n", Describe(steps[i]).c_str(),
-                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, int(b.text.size()), int(b.cursor),
-                         int(b.anchor), b.undo, b.redo);
+            std::fprintf(stderr, "%s | line %d c%d a%d u%d r%d x%d | box %d c%d a%d u%d r%d x%d\n", Describe(steps[i]).c_str(),
+                         int(l.text.size()), int(l.cursor), int(l.anchor), l.undo, l.redo, l.cursorX, int(b.text.size()), int(b.cursor),
+                         int(b.anchor), b.undo, b.redo, b.cursorX);
         }
         if (lineMenu != boxMenu) d += "the context menus differ; ";
         if (!d.empty()) {
