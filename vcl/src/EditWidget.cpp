@@ -308,11 +308,33 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
 
 // The cursor moved in the window a jump handed over, before any paint: the view is still out
 // of the window on the side the jump left it, and the next paint brings the cursor in from there.
+// Where the whole line's view before the jump and the window's place in that line are known,
+// the side is the one the cursor now lies on of that view, as the line edit's paint finds it (a
+// word typed over a selection can carry the cursor from its left to past its right).
 void EditWidget::ComeIn(qsizetype cursor) {
     if (!jumped_ || jumpSide_ == 0) return;
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+    if (pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1)) {
+        const int x = at + left_;
+        if (x < pending_) {
+            jumpSide_ = -1;
+        } else if (x - pending_ >= LineWidth()) {
+            jumpSide_ = 1;
+        }
+    }
     d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+}
+
+// The width the toolkit lays the line out in: its contents, less its margin each side, which
+// is where it draws the cursor from.
+int EditWidget::LineWidth() const {
+    const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
+    const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
+    return contents.width() - 2 * margin;
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
@@ -320,13 +342,7 @@ void EditWidget::ComeIn(qsizetype cursor) {
 // right to left starts at the right.
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
-    // The width the toolkit lays the line out in: its contents, less its margin each side,
-    // which is where it draws the cursor from.
-    QStyleOptionFrame frame;
-    initStyleOption(&frame);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
-    const int margin = cursorRect().x() - d->control->cursorRect().x() - contents.x() + d->hscroll;
-    const int shown = contents.width() - 2 * margin;
+    const int shown = LineWidth();
     const bool rtl = text_.Direction() == 1;
     const bool left = (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0) || scroll >= 0;
     const bool right = (rtl ? text_.WindowStart() == 0 : text_.WindowEnd() == Length()) ||

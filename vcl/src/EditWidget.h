@@ -100,6 +100,7 @@ private:
     void Show(qsizetype cursor, qsizetype anchor, const Change& change, bool move = false);
     void Shown();
     void ComeIn(qsizetype cursor);
+    int LineWidth() const;
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
     bool Holds(int scroll) const;
