@@ -157,6 +157,12 @@ public:
     void Clear();
     // The next command starts a new group for undo.
     void Separate() noexcept { separate_ = true; }
+    // The toolkit's own move of its cursor from `from` to `to`, by a key or the pointer, the
+    // text unchanged, ends a group; so does its selection of a `word`, which first moves the
+    // cursor to the word's start.
+    void Moved(qsizetype from, qsizetype to, bool word) noexcept {
+        if (to != from || word) separate_ = true;
+    }
     // What the toolkit records for each kind of edit, from the state before it.
     void Insert(const State& at, qsizetype pos, const QString& text);  // kept shared, not copied
     void Backspace(const State& at, qsizetype pos, QStringView removed);

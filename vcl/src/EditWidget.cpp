@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <algorithm>
@@ -58,11 +57,7 @@ qsizetype EditWidget::ToWhole(int inToolkit) const { return text_.ToWhole(inTool
 
 qsizetype EditWidget::CursorAt() const { return allPending_ ? Length() : ToWhole(cursorPosition()); }
 
-qsizetype EditWidget::FarAnchor() const {
-    if (farBefore_ >= 0) return farBefore_;
-    if (farAfterFromEnd_ >= 0) return Length() - farAfterFromEnd_;
-    return -1;
-}
+qsizetype EditWidget::FarAnchor() const { return far_.At(Length()); }
 
 qsizetype EditWidget::AnchorAt() const {
     if (allPending_) return 0;
@@ -80,7 +75,7 @@ void EditWidget::SetText(const QString& text) {
     const qsizetype before = Length();
     const QString old = QAccessible::isActive() ? Text() : QString();
     history_.Clear();  // as the toolkit's setText
-    farBefore_ = farAfterFromEnd_ = -1;
+    far_.Clear();
     text_.SetText(text);
     Show(text.size(), text.size(), {0, before});
     if (QAccessible::isActive()) Told(0, old, text);
@@ -142,28 +137,22 @@ void EditWidget::Follow() {
     // A move would reset the input method's composition: it waits until the commit.
     if (QLineEditPrivate::get(this)->control->composeMode()) return;
     if (allPending_) {
-        // All is selected while the toolkit holds the window it had, all of it selected. A
-        // drag or a Shift+click from there extends from the text's start, as the toolkit
-        // extends from its selection's start; anything else ends it.
-        const int held = AsInt(QLineEdit::text().size());
-        const bool whole = hasSelectedText() && selectionStart() == Mark() && selectionEnd() == held && cursorPosition() == held;
-        if (whole) {
+        const int mark = Mark();
+        const AfterAll after = AfterSelectAll(hasSelectedText(), selectionStart() - mark, selectionEnd() - mark, cursorPosition() - mark,
+                                              QLineEdit::text().size() - mark, text_.WindowStart());
+        if (after == AfterAll::Holds) {
             Before();
             return;
         }
         allPending_ = false;
-        if (hasSelectedText() && selectionStart() == Mark() && cursorPosition() != Mark() && text_.WindowStart() > 0) farBefore_ = 0;
+        if (after == AfterAll::FromStart) far_.SetBefore(0);
     }
-    if (farBefore_ >= 0 || farAfterFromEnd_ >= 0) {
-        // The far end holds while the toolkit's own selection still starts at the window's
-        // edge on that side: it has only moved its cursor.
+    if (far_.Held()) {
         const int mark = Mark();
-        const qsizetype window = QLineEdit::text().size() - mark;
-        const int c = cursorPosition() - mark;
-        const qsizetype edge = farBefore_ >= 0 ? 0 : window;
-        const bool kept = hasSelectedText() ? (c + mark == selectionStart() ? selectionEnd() : selectionStart()) - mark == edge
-                                            : extends_ && c == edge;
-        if (!kept) farBefore_ = farAfterFromEnd_ = -1;
+        const int c = cursorPosition();
+        std::optional<qsizetype> other;
+        if (hasSelectedText()) other = (c == selectionStart() ? selectionEnd() : selectionStart()) - mark;
+        far_.Follow(other, c - mark, QLineEdit::text().size() - mark, extends_);
     }
     const qsizetype cursor = CursorAt();
     // An edit of the toolkit's that narrowed the window can leave the view past its edge, where
@@ -195,29 +184,10 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         text_.MoveTo(text_.Place(cursor, Half(), Margin()));
         const qsizetype start = text_.WindowStart();
         const qsizetype end = text_.WindowEnd();
-        // The view keeps its place on a position both windows hold, with the same text on the
-        // side the line starts from: before it in a line that runs left to right, after it in
-        // one that runs right to left; and between two characters of the line's direction,
-        // where the position has one place however the rest of the line is ordered.
+        // The view keeps its place on a position both windows hold, of the same text.
         const bool rtl = text_.Direction() == 1;
         const qsizetype delta = n - old.length;
-        const qsizetype lo = std::max({old.start, start - delta * rtl, rtl ? change.to + 1 : 1});
-        const qsizetype hi = std::min({old.end, end - delta * rtl, rtl ? old.length - 1 : change.from - 1});
-        qsizetype was = -1;
-        for (qsizetype i = 0; lo <= hi && i < 2 * (hi - lo) + 2 && i < 64; ++i) {
-            const qsizetype p = (lo + hi) / 2 + ((i & 1) ? -(i + 1) / 2 : i / 2);
-            if (p < lo || p > hi) continue;
-            const qsizetype q = rtl ? p + delta : p;
-            const QString pair = text_.Slice(q - 1, q + 1);
-            const auto ours = [&](QChar c) {
-                const QChar::Direction dir = c.direction();
-                return rtl ? dir == QChar::DirR || dir == QChar::DirAL : dir == QChar::DirL;
-            };
-            if (pair.size() == 2 && ours(pair[0]) && ours(pair[1])) {
-                was = p;
-                break;
-            }
-        }
+        const qsizetype was = SteadyPlace(text_, old.start, old.end, old.length, change.from, change.to, rtl);
         const bool anchored = was >= 0;
         const qsizetype now = rtl ? was + delta : was;
         const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
@@ -272,16 +242,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
                 // first letter or digit in from the window's end nearest the view (a blank
                 // there takes the line's direction). By the line's direction alone, a run of
                 // the other one (Latin words in a Hebrew line) would send the view off the text.
-                const QString shown = QLineEdit::text();
-                const int step = viewAt_ < end ? 1 : -1;
-                int near = AsInt(text_.ToShown(std::clamp(viewAt_, start, end - 1)));
-                for (int i = near; i >= Mark() && i < shown.size(); i += step) {
-                    const QChar::Direction dir = shown[i].direction();
-                    if (dir == QChar::DirL || dir == QChar::DirR || dir == QChar::DirAL || dir == QChar::DirEN || dir == QChar::DirAN) {
-                        near = i;
-                        break;
-                    }
-                }
+                const int near = LetterOrDigitNear(text_, QLineEdit::text(), viewAt_);
                 const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
                 if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
             }
@@ -297,9 +258,7 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();
-    farBefore_ = farAfterFromEnd_ = -1;
-    if (anchor < from) farBefore_ = anchor;
-    if (anchor > to) farAfterFromEnd_ = n - anchor;
+    far_.Set(anchor, from, to, n);
     ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
     settling_ = false;
     Before();
@@ -338,16 +297,10 @@ int EditWidget::LineWidth() const {
 }
 
 // Whether a view scrolled so far into the window lies inside it, as it lies inside the whole
-// line: the toolkit scrolls to the cursor only from a view over its text. A line that runs
-// right to left starts at the right.
+// line: the toolkit scrolls to the cursor only from a view over its text.
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
-    const int shown = LineWidth();
-    const bool rtl = text_.Direction() == 1;
-    const bool left = (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0) || scroll >= 0;
-    const bool right = (rtl ? text_.WindowStart() == 0 : text_.WindowEnd() == Length()) ||
-                       scroll + shown <= qRound(d->control->naturalTextWidth()) + 1;
-    return left && right;
+    return ViewInside(text_, text_.Direction() == 1, scroll, LineWidth(), qRound(d->control->naturalTextWidth()));
 }
 
 // What the toolkit holds now.
@@ -535,15 +488,14 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
         // By the platform's rule the toolkit either steps from the cursor or goes to the
         // selection's end in that direction; that end is here when the toolkit stops at the
         // window's edge on the far side.
-        const qsizetype far = FarAnchor();
-        const bool before = farBefore_ >= 0;
+        const FarEnd was = far_;
         QLineEdit::keyPressEvent(event);
         const int mark = Mark();
-        const int edge = before ? mark : AsInt(QLineEdit::text().size());
-        if (!hasSelectedText() && cursorPosition() == edge) {
+        if (was.StoppedAt(hasSelectedText(), cursorPosition() - mark, QLineEdit::text().size() - mark)) {
+            const qsizetype far = was.At(Length());
             Select(far, far);
         } else {
-            farBefore_ = farAfterFromEnd_ = -1;
+            far_.Clear();
         }
     } else if ((event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) ||
                event == QKeySequence::Delete) {
@@ -633,9 +585,7 @@ bool EditWidget::event(QEvent* event) {
                        event->type() == QEvent::MouseMove;
     // A double click moves the cursor to the word's start, then selects to its end.
     const bool word = event->type() == QEvent::MouseButtonDblClick && hasSelectedText();
-    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held && (CursorAt() != cursor || word)) {
-        history_.Separate();
-    }
+    if ((event->type() == QEvent::KeyPress || mouse) && !selectedAll_ && QLineEdit::text() == held) history_.Moved(cursor, CursorAt(), word);
     selectedAll_ = false;
     Follow();
     input_ = Input::Other;
@@ -702,35 +652,13 @@ void EditWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
-// Where the pointer lands in what the toolkit holds: the toolkit's answer, an edge of the
-// character under the pointer. Over the later part of a glyph that several code units make
-// (an emoji with a skin tone, one after a joiner that joins nothing) that answer is instead
-// the end of its text, wherever that is drawn; in a line that runs left to right, where
-// positions grow with x, the nearer edge of that glyph is taken there.
+// Where the pointer lands in what the toolkit holds: the toolkit's answer, but on a glyph
+// that several code units make.
 int EditWidget::PointerAt(QPointF at) {
-    const int found = cursorPositionAt(at.toPoint());
-    const QString held = QLineEdit::text();
-    for (QChar c : held) {
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return found;
-    }
     const QWidgetLineControl* control = QLineEditPrivate::get(this)->control;
     // From the view's pixels to the layout's, as the toolkit's cursor is placed in both.
     const qreal x = at.x() - cursorRect().x() + control->cursorRect().x();
-    int lo = 0, hi = AsInt(held.size());  // lo: the last position drawn at or left of x
-    if (hi == 0 || control->cursorToX(0) >= x || control->cursorToX(hi) <= x) return found;
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (control->cursorToX(mid) <= x ? lo : hi) = mid;
-    }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, held);
-    graphemes.setPosition(lo);
-    const qsizetype start = graphemes.isAtBoundary() ? lo : graphemes.toPreviousBoundary();
-    graphemes.setPosition(start);
-    const qsizetype end = graphemes.toNextBoundary();
-    if (found == start || found == end) return found;
-    const qreal left = control->cursorToX(AsInt(start));
-    const qreal right = control->cursorToX(AsInt(end));
-    return AsInt(x - left <= right - x ? start : end);
+    return PointerLands(QLineEdit::text(), x, cursorPositionAt(at.toPoint()), [control](int i) { return control->cursorToX(i); });
 }
 
 // The toolkit's cursor put where PointerAt finds the pointer, the anchor kept where it extends.
@@ -757,7 +685,7 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const bool all = event->button() != Qt::RightButton && !d->control->composeMode() && d->tripleClickTimer.isActive() &&
                      (event->position().toPoint() - d->tripleClick).manhattanLength() < QApplication::startDragDistance();
-    if (!shift && event->button() != Qt::RightButton) farBefore_ = farAfterFromEnd_ = -1;
+    if (!shift && event->button() != Qt::RightButton) far_.Clear();
     QLineEdit::mousePressEvent(event);
     if (!all && event->button() != Qt::RightButton && !d->control->composeMode()) Land(event->position(), shift);
     if (all && Length() > 0) history_.Separate();
@@ -765,7 +693,7 @@ void EditWidget::mousePressEvent(QMouseEvent* event) {
         // The line edit's view stays where it was until it paints, and a drag or a click
         // before that lands in it: the window stays too, all of it selected, until then.
         selectedAll_ = true;
-        farBefore_ = farAfterFromEnd_ = -1;
+        far_.Clear();
         settling_ = true;
         setSelection(Mark(), AsInt(QLineEdit::text().size()) - Mark());
         settling_ = false;
@@ -782,13 +710,8 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int pointer = PointerAt(event->position());
     if (!Windowed() && pointer == cursorPositionAt(event->position().toPoint())) return;
-    const qsizetype at = ToWhole(pointer);
-    const qsizetype n = Length();
-    const qsizetype start = WordMove(std::min(at + 1, n), false);
-    qsizetype end = WordMove(start, true);
-    const QString word = Slice(start, end);
-    while (end > at && word.at(end - start - 1).isSpace()) --end;
-    if (start != cursor || end != start) history_.Separate();
+    const auto [start, end] = WordAt(text_, ToWhole(pointer));
+    history_.Moved(cursor, start, end != start);
     selectedAll_ = true;
     Select(start, end);
 }

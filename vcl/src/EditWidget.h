@@ -9,6 +9,7 @@
 
 #include "EditReading.h"
 #include "EditText.h"
+#include "EditView.h"
 #include "Widgets.h"
 
 namespace vcl::detail {
@@ -134,10 +135,7 @@ private:
     int left_ = 0;
     bool leftRtl_ = false;  // the way the line ran when left_ was found
     int pending_ = kUnknown;  // after a jump, the whole line's scroll until the next paint
-    // A selection's end outside the window: before it, as a position, or after it, as a
-    // distance from the text's end (neither moves while the window is edited); -1: none.
-    qsizetype farBefore_ = -1;
-    qsizetype farAfterFromEnd_ = -1;
+    FarEnd far_;  // a selection's end outside the window
     // What the toolkit holds: where, whether behind a mark, and of how long a text.
     struct View {
         qsizetype start = 0, end = 0;

@@ -15,10 +15,12 @@
 
 #include "EditReading.h"
 #include "EditText.h"
+#include "EditView.h"
 
 using vcl::detail::CaretNews;
 using vcl::detail::EditHistory;
 using vcl::detail::EditText;
+using vcl::detail::FarEnd;
 using vcl::detail::TakenAsTyped;
 using vcl::detail::TextKey;
 using Input = EditHistory::Input;
@@ -183,6 +185,40 @@ TEST(EditHistory, GroupsRunsOfOneKindOfEdit) {
             EXPECT_EQ(text.Text().toStdString(), expected.toStdString()) << c.what;
         }
         EXPECT_FALSE(history.CanUndo()) << c.what;
+    }
+}
+
+// The toolkit's own move of its cursor between two insertions ends the group, and so does its
+// selection of a word, even where the cursor ends where it was.
+TEST(EditHistory, EndsAGroupWhereTheToolkitMovesItsCursor) {
+    struct Case {
+        const char* what;
+        qsizetype from, to;
+        bool word;
+        int steps;  // undo steps back to the start
+    };
+    const Case cases[] = {
+        {"no move", 4, 4, false, 1},
+        {"a move", 4, 2, false, 2},
+        {"a word selected from its start", 4, 4, true, 2},
+    };
+    for (const Case& c : cases) {
+        EditHistory history;
+        EditText text = Handed("foo bar");
+        const auto type = [&](qsizetype at, const QString& typed) {
+            history.Record(At(at, at), at, Input::Other, at, {}, typed);
+            text.Replace(at, at, typed);
+        };
+        type(3, "x");
+        history.Moved(c.from, c.to, c.word);
+        type(c.to, "y");
+        int steps = 0;
+        for (; history.CanUndo() && steps < 3; ++steps) {
+            EditHistory::State after;
+            for (const EditHistory::Edit& e : history.Undo(after)) text.Replace(e.from, e.to, e.with);
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_EQ(text.Text().toStdString(), "foo bar") << c.what;
     }
 }
 
@@ -539,4 +575,215 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
     EXPECT_TRUE(moved(91 + 40));
     text.SetText(latin.repeated(4) + QChar(0x2067) + latin.repeated(4));
     EXPECT_FALSE(moved(92 + 40));
+}
+
+// A selection's end outside the window stays where it lies in the whole text while the window
+// is edited, and holds while the toolkit's own selection still ends at the window's edge on its
+// side. The window here is [10, 50] of a text of 100, 40 units long.
+TEST(FarEnd, HoldsWhileTheToolkitsSelectionEndsAtTheWindowsEdge) {
+    struct Case {
+        const char* what;
+        qsizetype anchor;
+        std::optional<qsizetype> toolkitAnchor;  // in the window; none where nothing is selected
+        qsizetype cursor;
+        bool extends;
+        qsizetype after;  // where it lies after the toolkit's input, the text 3 longer; -1 dropped
+        bool stopped;     // whether a Left or Right that left this stopped at its edge
+    };
+    const Case cases[] = {
+        {"before, the toolkit's selection from the start", 4, 0, 20, false, 4, false},
+        {"before, the toolkit's selection from inside", 4, 3, 20, false, -1, false},
+        {"after, the toolkit's selection from the end", 95, 40, 20, false, 98, false},
+        {"after, the toolkit's selection from the start", 95, 0, 20, false, -1, false},
+        {"before, nothing selected, extended to the start", 4, std::nullopt, 0, true, 4, true},
+        {"before, nothing selected, the start reached without Shift", 4, std::nullopt, 0, false, -1, true},
+        {"before, nothing selected, extended elsewhere", 4, std::nullopt, 5, true, -1, false},
+        {"after, nothing selected, extended to the end", 95, std::nullopt, 40, true, 98, true},
+        {"after, nothing selected, at the start", 95, std::nullopt, 0, true, -1, false},
+        {"at the window's start: none held", 10, std::nullopt, 0, true, -1, false},
+        {"at the window's end: none held", 50, std::nullopt, 40, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        FarEnd far;
+        far.Set(c.anchor, 10, 50, 100);
+        EXPECT_EQ(far.StoppedAt(c.toolkitAnchor.has_value(), c.cursor, 40), c.stopped) << c.what;
+        far.Follow(c.toolkitAnchor, c.cursor, 40, c.extends);
+        EXPECT_EQ(far.At(103), c.after) << c.what;
+        EXPECT_EQ(far.Held(), c.after >= 0) << c.what;
+    }
+}
+
+// As the window moves, the view keeps its place on a position both windows hold with the same
+// text on the side the line starts from, between two characters of the line's direction: the
+// one nearest the middle of what both hold.
+TEST(EditView, KeepsItsPlaceWhereBothWindowsHoldTheSameText) {
+    constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();  // no edit: from past to
+    const QString hebrew = QString::fromUtf8("\u05D0\u05D1");
+    // 40 blanks, or 43 after an edit, with pairs of letters ending at the positions given.
+    const auto spaced = [](qsizetype n, std::vector<std::pair<qsizetype, QString>> pairs) {
+        QString s(n, QLatin1Char(' '));
+        for (const auto& [at, pair] : pairs) s.replace(at - 1, 2, pair);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        bool rtl;
+        qsizetype changeFrom, changeTo;
+        qsizetype found;  // in the text before the edit
+    };
+    const Case cases[] = {
+        {"the pair nearest the middle", spaced(40, {{11, "xy"}, {16, "xy"}}), false, kNone, -1, 16},
+        {"a pair only the new window holds", spaced(40, {{25, "xy"}}), false, kNone, -1, -1},
+        {"a pair of the other direction", spaced(40, {{16, hebrew}}), false, kNone, -1, -1},
+        {"a pair the edit begins in, left to right", spaced(40, {{16, "xy"}}), false, 16, 16, -1},
+        {"a pair before an edit, left to right", spaced(40, {{11, "xy"}, {16, "xy"}}), false, 13, 13, 11},
+        {"a pair after an edit of 3, right to left", spaced(43, {{19, hebrew}}), true, 5, 5, 16},
+        {"a pair the edit ends in, right to left", spaced(43, {{18, hebrew}}), true, 15, 15, -1},
+        {"a pair the edit moved into the new window, right to left", spaced(43, {{11, hebrew}}), true, 5, 5, 8},
+        {"a Latin pair, right to left", spaced(43, {{19, "xy"}}), true, 5, 5, -1},
+    };
+    for (const Case& c : cases) {
+        // The old window was [0, 20) of 40; the new one is [10, 30).
+        const EditText text = Handed(c.text, 10, 30);
+        EXPECT_EQ(vcl::detail::SteadyPlace(text, 0, 20, 40, c.changeFrom, c.changeTo, c.rtl), c.found) << c.what;
+    }
+}
+
+// Which way a jump of the window went is read at the first letter or digit in from the
+// window's end nearest the view; blanks and punctuation are passed over.
+TEST(EditView, ReadsAJumpAtTheLetterOrDigitNearestTheView) {
+    struct Case {
+        const char* what;
+        QString window;  // 20 units, [10, 30) of the text
+        QChar mark;
+        qsizetype view;
+        int found;  // in what the toolkit holds
+    };
+    const QString latin = "  ,a" + QString(13, ' ') + "5. ";
+    const Case cases[] = {
+        {"the view before the window", latin, {}, 2, 3},
+        {"the view after the window", latin, {}, 35, 17},
+        {"the view in the window", latin, {}, 15, 17},
+        {"behind a mark", latin, kLtrMark, 2, 4},
+        {"a Hebrew letter", "  ," + QString::fromUtf8("\u05D0") + QString(16, ' '), {}, 2, 3},
+        {"an Arabic digit", QString(18, ' ') + QString::fromUtf8("\u0661 "), {}, 35, 18},
+        {"nothing but blanks, before", QString(20, ' '), {}, 2, 0},
+        {"nothing but blanks, after", QString(20, ' '), {}, 35, 19},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.window.size(), 20) << c.what;
+        const EditText text = Handed(QString(10, 'b') + c.window + QString(10, 'c'), 10, 30, c.mark);
+        EXPECT_EQ(vcl::detail::LetterOrDigitNear(text, text.Shown(), c.view), c.found) << c.what;
+    }
+}
+
+// A view lies inside the window where it shows nothing past an end of the window that is not
+// the line's own; the line's own ends may be passed, as the toolkit's view passes them. Here
+// the view shows 100 pixels of a layout 300 wide (a pixel of rounding allowed at the right).
+TEST(EditView, LiesInsideTheWindowAsInsideTheWholeLine) {
+    struct Case {
+        const char* what;
+        qsizetype from, to;  // the window, of 40
+        bool rtl;
+        int scroll;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"in the middle, at its left end", 10, 30, false, 0, true},
+        {"in the middle, left of its left end", 10, 30, false, -1, false},
+        {"in the middle, at its right end", 10, 30, false, 201, true},
+        {"in the middle, right of its right end", 10, 30, false, 202, false},
+        {"at the line's start, left of it", 0, 20, false, -5, true},
+        {"at the line's start, right of its right end", 0, 20, false, 210, false},
+        {"at the line's end, right of it", 20, 40, false, 500, true},
+        {"right to left, at the line's start, left of it", 20, 40, true, -5, true},
+        {"right to left, at the line's start, right of it", 20, 40, true, 500, false},
+        {"right to left, at the line's end, right of it", 0, 20, true, 500, true},
+        {"right to left, at the line's end, left of it", 0, 20, true, -5, false},
+    };
+    for (const Case& c : cases) {
+        const EditText text = Handed(QString(40, 'x'), c.from, c.to);
+        EXPECT_EQ(vcl::detail::ViewInside(text, c.rtl, c.scroll, 100, 300), c.inside) << c.what;
+    }
+}
+
+// A triple click's select all waits, the toolkit holding its window all selected, while the
+// toolkit's selection is all of it; a drag or a Shift+click then extends from the text's start.
+// The window is 20 units long.
+TEST(EditView, KeepsATripleClicksSelectAllUntilTheToolkitsSelectionChanges) {
+    using vcl::detail::AfterAll;
+    struct Case {
+        const char* what;
+        bool selected;
+        qsizetype selStart, selEnd, cursor;
+        qsizetype windowStart;
+        AfterAll after;
+    };
+    const Case cases[] = {
+        {"all of the window still selected", true, 0, 20, 20, 10, AfterAll::Holds},
+        {"a drag back from the end", true, 0, 12, 12, 10, AfterAll::FromStart},
+        {"a drag back, the window at the text's start", true, 0, 12, 12, 0, AfterAll::Ends},
+        {"all of the window, the cursor at its start", true, 0, 20, 0, 10, AfterAll::Ends},
+        {"a selection from inside the window", true, 3, 20, 20, 10, AfterAll::Ends},
+        {"nothing selected", false, -1, -1, 5, 10, AfterAll::Ends},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vcl::detail::AfterSelectAll(c.selected, c.selStart, c.selEnd, c.cursor, 20, c.windowStart), c.after) << c.what;
+    }
+}
+
+// A double click selects the word from its start to its end, short of the blanks after it
+// that lie past the pointer, however far the word reaches.
+TEST(EditView, SelectsTheWordADoubleClickIsOn) {
+    const QString longWord = QString("w").repeated(1000);
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype at;
+        qsizetype start, end;
+    };
+    const Case cases[] = {
+        {"in a word", "foo bar  baz.", 1, 0, 3},
+        {"at the text's start", "foo bar  baz.", 0, 0, 3},
+        {"at a word's end", "foo bar  baz.", 3, 0, 3},
+        {"at a word's start", "foo bar  baz.", 4, 4, 7},
+        {"between two blanks after a word", "foo bar  baz.", 8, 4, 8},
+        {"after a full stop at the text's end", "foo bar  baz.", 13, 12, 13},
+        {"in a word longer than a window", "ab " + longWord + " cd", 503, 3, 1003},
+    };
+    for (const Case& c : cases) {
+        // A long text is handed over as a window of 16 around the pointer.
+        const EditText text = c.text.size() > 16 ? Handed(c.text, c.at - 8, c.at + 8) : Handed(c.text);
+        const auto [start, end] = vcl::detail::WordAt(text, c.at);
+        EXPECT_EQ(start, c.start) << c.what;
+        EXPECT_EQ(end, c.end) << c.what;
+    }
+}
+
+// Where the toolkit's answer for a pointer over the later part of an emoji with a skin tone is
+// the text's end, the pointer lands on the nearer edge of the emoji. The layout here draws "ab",
+// the emoji (positions 2 to 6, 20 pixels wide) and "c" 10 pixels a character.
+TEST(EditView, LandsThePointerOnTheNearerEdgeOfAGlyphOfSeveralUnits) {
+    const QString emoji = QString::fromUtf8("\U0001F44D\U0001F3FD");
+    const std::vector<qreal> drawn = {0, 10, 20, 20, 20, 20, 40, 50};
+    const auto xOf = [&drawn](int i) { return drawn.at(i); };
+    struct Case {
+        const char* what;
+        QString held;
+        qreal x;
+        int found, lands;
+    };
+    const Case cases[] = {
+        {"past the emoji's middle", "ab" + emoji + "c", 35, 7, 6},
+        {"before its middle", "ab" + emoji + "c", 25, 7, 2},
+        {"at its middle", "ab" + emoji + "c", 30, 7, 2},
+        {"on it, the toolkit's answer its edge", "ab" + emoji + "c", 35, 2, 2},
+        {"on a letter", "ab" + emoji + "c", 15, 2, 2},
+        {"left of the text", "ab" + emoji + "c", -3, 0, 0},
+        {"right of the text", "ab" + emoji + "c", 60, 7, 7},
+        {"in a line with a right-to-left character", "a" + QString::fromUtf8("\u05D0") + emoji + "bc", 35, 7, 7},
+        {"in nothing", "", 5, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::detail::PointerLands(c.held, c.x, c.found, xOf), c.lands) << c.what;
 }

@@ -1,16 +1,9 @@
-#include <QtGlobal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Commands.h"
 #include "DescribedForm.h"
 
 namespace vcl::form {
-
-void Headless() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-}
 
 // Every fault of each file, by the builder's rules alone: no window and no control is made,
 // so a check takes what reading takes, however many controls a description has.

@@ -12,8 +12,4 @@ int Preview(const std::string& file);
 int Design(const std::string& file);
 int Render(const std::string& file, const std::string& out, double scale);
 
-// Headless: the offscreen platform, which needs no display, and no warnings of the toolkit's
-// own on standard error, where only the descriptions' errors go. Call before the application.
-void Headless();
-
 }  // namespace vcl::form

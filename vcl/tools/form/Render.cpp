@@ -16,6 +16,13 @@
 namespace vcl::form {
 
 namespace {
+// The offscreen platform, which needs no display, and no warnings of the toolkit's own on
+// standard error, where only the description's errors go. Called before the application.
+void Headless() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
 // The client area as an X11 window manager shows it. On a scaled screen the toolkit asks for
 // sizes in steps of the scale rounded to whole pixels, from a base one step below nothing (2
 // pixels and -2 at 1.5), and the window manager takes the nearest size at or below the one

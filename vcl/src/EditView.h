@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "EditText.h"
+
+// What the edit box decides about the window the toolkit holds and the view over it, on plain
+// values: the selection's ends that lie beyond it, where the view keeps its place as it moves,
+// and where the pointer and a double click land. The widget reads the toolkit's state, asks
+// here, and sets the toolkit's state as answered. Nothing here knows a widget.
+namespace vcl::detail {
+
+// A selection's end outside the window the toolkit holds, which the toolkit's own selection
+// cannot reach: it then ends at the window's edge on that side. Kept before the window as a
+// position, or after it as a distance from the text's end, so that neither moves while the
+// window is edited. Positions in the window are counted without its direction mark.
+class FarEnd {
+public:
+    bool Held() const noexcept { return before_ >= 0 || afterFromEnd_ >= 0; }
+    bool Before() const noexcept { return before_ >= 0; }
+    // Where it lies in a text of `length`, or -1 where none is held.
+    qsizetype At(qsizetype length) const noexcept;
+    void Clear() noexcept { before_ = afterFromEnd_ = -1; }
+    // The selection's other end at `anchor` of a text of `length` whose window is [from, to]:
+    // held where it lies outside the window.
+    void Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length) noexcept;
+    void SetBefore(qsizetype at) noexcept { before_ = at; }
+    // The window's edge on its side, in a window of `window` units.
+    qsizetype Edge(qsizetype window) const noexcept { return Before() ? 0 : window; }
+    // After the toolkit's input it holds while the toolkit's own selection still ends at that
+    // edge (`anchor`, its other end, or none where nothing is selected): the toolkit has only
+    // moved its cursor; or, nothing selected, where the input `extends` the selection and the
+    // cursor came to that edge. Else it is dropped.
+    void Follow(std::optional<qsizetype> anchor, qsizetype cursor, qsizetype window, bool extends) noexcept;
+    // After the toolkit's Left or Right, which by the platform's rule either steps from the
+    // cursor or goes to the selection's end in that direction: whether the toolkit stopped at
+    // the window's edge on this side, nothing selected, so that the cursor goes here.
+    bool StoppedAt(bool selected, qsizetype cursor, qsizetype window) const noexcept {
+        return Held() && !selected && cursor == Edge(window);
+    }
+
+private:
+    qsizetype before_ = -1;
+    qsizetype afterFromEnd_ = -1;
+};
+
+// Where the view keeps its place as the window moves: a position both windows hold, with the
+// same text on the side the line starts from: before it in a line that runs left to right, after
+// it in one that runs right to left (`rtl`); and between two characters of the line's direction,
+// where the position has one place however the rest of the line is ordered. The old window was
+// [oldStart, oldEnd) of a text of `oldLength`, which became `text` by an edit of [changeFrom,
+// changeTo) (from > to where there was none); the new window is text's. The position found is
+// the one nearest the middle of what both hold, in the text before the edit; -1 where none is
+// found near.
+qsizetype SteadyPlace(const EditText& text, qsizetype oldStart, qsizetype oldEnd, qsizetype oldLength, qsizetype changeFrom,
+                      qsizetype changeTo, bool rtl);
+
+// Which way a jump of the window went is read off its layout, at the first letter or digit in
+// from the window's end nearest the view, which began at `view` (a blank there takes the line's
+// direction): its position in what the toolkit holds, `shown`, or that end's where there is
+// none. The window holds something.
+int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
+
+// Whether a view scrolled `scroll` pixels into the window's layout, `natural` pixels wide,
+// showing `shown` pixels of it, lies inside the window as it lies inside the whole line: past
+// an end of the window that is not the line's own it would show nothing where the line goes
+// on. A line that runs right to left (`rtl`) starts at the right.
+bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural);
+
+// After a triple click's select all, the toolkit holds the window it had, all of it selected,
+// until the next paint or key; what its input left then: its selection [selStart, selEnd) if
+// `selected`, and its cursor, in a window of `window` units that begins at `windowStart` of
+// the text. All stays selected while all the window is, the cursor at its end. A drag or a
+// Shift+click from there extends from the text's start, as the toolkit extends from its
+// selection's start, which is then the far end where the window begins later; anything else
+// ends it.
+enum class AfterAll { Holds, Ends, FromStart };
+AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart);
+
+// The word a double click at `at` selects, as the toolkit selects it, found in the whole text:
+// from the start of the word that holds the character after `at`, to its end, short of the
+// blanks after it that lie past `at`.
+std::pair<qsizetype, qsizetype> WordAt(const EditText& text, qsizetype at);
+
+// Where the pointer at `x` lands in `held`, whose positions the layout draws at xOf(i), from
+// `found`, the toolkit's answer. That is an edge of the character under the pointer, but over
+// the later part of a glyph that several code units make (an emoji with a skin tone, one after
+// a joiner that joins nothing) it is the end of the text instead, wherever that is drawn; in a
+// line without right-to-left characters, where positions grow with x, the nearer edge of that
+// glyph is taken there.
+int PointerLands(const QString& held, qreal x, int found, const std::function<qreal(int)>& xOf);
+
+}  // namespace vcl::detail
