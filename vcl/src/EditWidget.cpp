@@ -168,7 +168,11 @@ void EditWidget::Follow() {
     // the whole line goes on: the toolkit's next paint would then align the window's edge
     // instead of scrolling to the cursor as the whole line does.
     const bool strays = text_.Windowed() && !jumped_ && !Holds(QLineEditPrivate::get(this)->hscroll);
-    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) Show(cursor, AnchorAt(), {}, strays);
+    if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) {
+        Show(cursor, AnchorAt(), {}, strays);
+    } else {
+        ComeIn(cursor);  // the toolkit's own edit or move, after a jump in the same input
+    }
     Before();
 }
 
@@ -267,12 +271,8 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         }
         if (left_ == kUnknown || !text_.Ordered()) placed_ = false;
         Shown();
-    } else if (jumped_ && jumpSide_ != 0) {
-        // The cursor moved in the window a jump handed over, before any paint: the view is
-        // still out of the window on the side the jump left it, and the next paint brings the
-        // cursor in from there.
-        const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-        d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+    } else {
+        ComeIn(cursor);
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();
@@ -283,8 +283,28 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
     Caret(false);
 }
 
-// The width the toolkit lays the line out in: its contents, less its margin each side,
-// which is where it draws the cursor from.
+// The cursor moved in the window a jump handed over, before any paint: the view is still out
+// of the window on the side the jump left it, and the next paint brings the cursor in from there.
+// Where the whole line's view before the jump and the window's place in that line are known,
+// the side is the one the cursor now lies on of that view, as the line edit's paint finds it (a
+// word typed over a selection can carry the cursor from its left to past its right).
+void EditWidget::ComeIn(qsizetype cursor) {
+    if (!jumped_ || jumpSide_ == 0) return;
+    QLineEditPrivate* d = QLineEditPrivate::get(this);
+    const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+    if (pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1)) {
+        const int x = at + left_;
+        if (x < pending_) {
+            jumpSide_ = -1;
+        } else if (x - pending_ >= LineWidth()) {
+            jumpSide_ = 1;
+        }
+    }
+    d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+}
+
+// The width the toolkit lays the line out in: its contents, less its margin each side, which
+// is where it draws the cursor from.
 int EditWidget::LineWidth() const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
     QStyleOptionFrame frame;

@@ -105,9 +105,10 @@ private:
     };
     void Show(qsizetype cursor, qsizetype anchor, const Change& change, bool move = false);
     void Shown();
+    void ComeIn(qsizetype cursor);
+    int LineWidth() const;
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
-    int LineWidth() const;
     bool Holds(int scroll) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);

@@ -322,7 +322,14 @@ struct Seen {
 
 Seen Look(Reference& r) {
     Seen s;
-    r.grab();  // a paint settles the view's scroll
+    // A paint settles the view's scroll, and a second one may still move it: where an edit
+    // leaves the cursor left of the view with the text's end less than a view away, the line
+    // edit's first paint puts the cursor at the left edge and the next (the cursor's blink)
+    // aligns the end to the right. Whether the first does so can hang on how the cursor's place
+    // rounds to the pixel, which a window does at another fraction of one. A person sees what
+    // the blink leaves.
+    r.grab();
+    r.grab();
     s.text = r.text();
     s.cursor = r.cursorPosition();
     s.anchor = s.cursor;
@@ -339,6 +346,7 @@ Seen Look(Reference& r) {
 
 Seen Look(EditWidget& e) {
     Seen s;
+    e.grab();
     e.grab();
     s.text = e.Text();
     s.cursor = e.CursorAt();

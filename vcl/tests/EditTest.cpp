@@ -274,6 +274,11 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         {60000, 59900, 59900},         {60000, 59800, 59900},
         {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
         {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_End, Shift}}},
+        // a selection from the start typed over: the view jumps, then the typed character moves
+        // the cursor before a paint
+        {60000, 0, 30000, "", 30000, {{Qt::Key_Right, Shift}, {Qt::Key_unknown, {}, 1, "x"}}},
+        // ... and by a word, a key a character, that carries the cursor past the view's right
+        {6000, 0, 0, "", 0, {{Qt::Key_Right, Shift | Ctrl, 57}, {Qt::Key_unknown, {}, 400, "w"}}},
         // a Hebrew word typed before Latin words turns the line right to left, then all is selected
         {20000, 10000, 10000, "", 10000, {{Qt::Key_Home}, {Qt::Key_unknown, {}, 1, "\xD7\xA9"}, {Qt::Key_unknown, {}, 1, "\xD7\x9C"},
                                          {Qt::Key_unknown, {}, 1, "\xD7\x95"}, {Qt::Key_unknown, {}, 1, "\xD7\x9D"}, {Qt::Key_A, Ctrl}}},
