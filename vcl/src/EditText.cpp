@@ -249,28 +249,8 @@ bool EditText::MarkStale() const { return windowed_ && DirectionMark(start_, Win
 
 bool EditText::Ordered() const {
     if (!windowed_) return true;
-    const int direction = Direction();
-    if (direction < 0 || embeddings_ > 0) return false;
-    const auto ours = [&](QChar c) {
-        const QChar::Direction d = c.direction();
-        return direction == 1 ? d == QChar::DirR || d == QChar::DirAL : d == QChar::DirL;
-    };
-    // The characters each side of an edge, the blanks before it passed over (a surrogate pair
-    // is of neither direction), and no two letters that join cut apart.
-    constexpr qsizetype kBlanks = 64;
-    const auto between = [&](qsizetype at) {
-        if (at <= 0 || at >= Length()) return true;
-        const QString before = Slice(at - kBlanks, at + 1);
-        const QChar next = before.back();
-        if (!ours(next)) return false;
-        for (qsizetype i = before.size() - 2; i >= 0; --i) {
-            if (before[i] == QLatin1Char(' ')) continue;
-            const bool joins = before[i].direction() == QChar::DirAL || next.direction() == QChar::DirAL;
-            return ours(before[i]) && !(joins && i == before.size() - 2);
-        }
-        return false;
-    };
-    return between(start_) && between(WindowEnd());
+    const auto edge = [&](qsizetype at) { return at <= 0 || at >= Length() || Cuttable(at); };
+    return edge(start_) && edge(WindowEnd());
 }
 
 void EditText::Gather() {

@@ -104,9 +104,8 @@ public:
     // Whether the mark in front of the window is still the one Place would give it.
     bool MarkStale() const;
     // Whether the toolkit lays the window out as the very piece of the whole line it is: each
-    // edge that cuts the text lies between two characters of the line's direction (blanks
-    // between them too), in a text with no explicit embedding. Where an edge cuts a run of the
-    // other direction, that run is ordered within the window alone.
+    // edge that cuts the text is such a place. Where one cuts a run of the other direction,
+    // that run is ordered within the window alone.
     bool Ordered() const;
     // Moves the window; where the new one overlaps the old, only the text between moves.
     void MoveTo(const Placement& at);

@@ -550,6 +550,9 @@ void EditWidget::paintEvent(QPaintEvent* event) {
         } else {
             placed_ = false;
         }
+        // Where the window does not reach across that view (beside a run of the other
+        // direction longer than it), the toolkit aligns the window's end instead: a guess too.
+        if (!Holds(d->hscroll)) placed_ = false;
     }
     QLineEdit::paintEvent(event);
     jumped_ = false;

@@ -643,10 +643,11 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 // after a whole-text edit that ends the windowing (69, 185); the menu's Delete of a
 // selection that reaches past the window, which undo brought back only in part (301); and
 // where the cursor is drawn in lines with right-to-left text, where the box took a jump's
-// view or a turned line's for the whole line's (348, 426).
+// view or a turned line's for the whole line's (348, 426), or where, beside a run of the other
+// direction longer than the window, the window does not reach across a jump's view (200).
 TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) GTEST_SKIP() << "a chosen seed runs instead";
-    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u, 348u, 426u}) {
+    for (const std::uint32_t seed : {177u, 184u, 219u, 260u, 48u, 52u, 69u, 185u, 301u, 348u, 426u, 200u}) {
         Check(seed, 1, 100, 400, kSmall, kKeys);
     }
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
