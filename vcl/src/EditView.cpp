@@ -66,6 +66,13 @@ bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natur
     return left && right;
 }
 
+int ComeInSide(int side, int x, int pending, int shown) {
+    if (side == 0 || x == kUnknownX || pending == kUnknownX) return side;
+    if (x < pending) return -1;
+    if (x - pending >= shown) return 1;
+    return side;
+}
+
 AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart) {
     if (!selected || selStart != 0) return AfterAll::Ends;
     if (selEnd == window && cursor == window) return AfterAll::Holds;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -70,6 +71,22 @@ int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
 // an end of the window that is not the line's own it would show nothing where the line goes
 // on. A line that runs right to left (`rtl`) starts at the right.
 bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural);
+
+// A pixel position in the whole line that the view's moves have lost track of.
+inline constexpr int kUnknownX = std::numeric_limits<int>::min();
+
+// The side the next paint brings the cursor in from, after a jump of the window that left the
+// view out of it on `side` (1 right, -1 left, 0 neither: no side is taken then), once the cursor
+// has moved in the window the jump handed over. Where the whole line's view before the jump,
+// `pending`, `shown` pixels wide, and the cursor's x in that line, `x`, are known (not
+// kUnknownX), the side is the one the cursor now lies on of that view, as the line edit's paint
+// finds it (a word typed over a selection can carry the cursor from its left to past its right);
+// inside it, the side stays.
+int ComeInSide(int side, int x, int pending, int shown);
+
+// The toolkit's scroll that puts the cursor, drawn at `at` in the window's layout, at the edge
+// of a view `width` pixels wide that `side` names: the right one where it is 1, else the left.
+inline int ScrollToSide(int side, int at, int width) { return side > 0 ? at - width : at + 1; }
 
 // After a triple click's select all, the toolkit holds the window it had, all of it selected,
 // until the next paint or key; what its input left then: its selection [selStart, selEnd) if

@@ -285,22 +285,13 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
 
 // The cursor moved in the window a jump handed over, before any paint: the view is still out
 // of the window on the side the jump left it, and the next paint brings the cursor in from there.
-// Where the whole line's view before the jump and the window's place in that line are known,
-// the side is the one the cursor now lies on of that view, as the line edit's paint finds it (a
-// word typed over a selection can carry the cursor from its left to past its right).
 void EditWidget::ComeIn(qsizetype cursor) {
     if (!jumped_ || jumpSide_ == 0) return;
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-    if (pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1)) {
-        const int x = at + left_;
-        if (x < pending_) {
-            jumpSide_ = -1;
-        } else if (x - pending_ >= LineWidth()) {
-            jumpSide_ = 1;
-        }
-    }
-    d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+    const bool known = pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1);
+    jumpSide_ = ComeInSide(jumpSide_, known ? at + left_ : kUnknown, pending_, known ? LineWidth() : 0);
+    d->hscroll = ScrollToSide(jumpSide_, at, width());
 }
 
 // The width the toolkit lays the line out in: its contents, less its margin each side, which

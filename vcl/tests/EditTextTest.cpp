@@ -733,6 +733,29 @@ TEST(EditView, LiesInsideTheWindowAsInsideTheWholeLine) {
     }
 }
 
+// After a jump, the cursor comes in from the side the jump chose, unless the whole line's view
+// before it (from 100, 50 wide) and the cursor's place in that line are both known: then from
+// the side of that view the cursor now lies on, the one it was on while inside it.
+TEST(EditView, BringsTheCursorInAfterAJumpFromTheSideItLiesOn) {
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        int side, x, pending;
+        int comesIn;
+    };
+    const Case cases[] = {
+        {"left of the view", 1, 99, 100, -1},
+        {"at the view's left edge", 1, 100, 100, 1},
+        {"inside the view, from the left", -1, 120, 100, -1},
+        {"at the view's right edge, past it", -1, 150, 100, 1},
+        {"just inside the right edge", -1, 149, 100, -1},
+        {"the cursor's place lost", -1, unknown, 100, -1},
+        {"the view before the jump lost", 1, 10, unknown, 1},
+        {"a jump that took no side", 0, 10, 100, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::detail::ComeInSide(c.side, c.x, c.pending, 50), c.comesIn) << c.what;
+}
+
 // A triple click's select all waits, the toolkit holding its window all selected, while the
 // toolkit's selection is all of it; a drag or a Shift+click then extends from the text's start.
 // The window is 20 units long.
