@@ -73,6 +73,22 @@ int ComeInSide(int side, int x, int pending, int shown) {
     return side;
 }
 
+JumpPaint PaintAfterJump(int at, int shown, int left, int pending, int scroll, const std::function<bool(int)>& holds) {
+    JumpPaint paint{scroll, false};
+    const bool known = pending != kUnknownX && left != kUnknownX;
+    if (known && at + left < pending) {
+        paint.scroll = at;
+    } else if (known && at + left - pending >= shown) {
+        paint.scroll = at - shown + 1;
+    } else if (known && holds(pending - left)) {
+        paint.scroll = pending - left;
+    } else {
+        paint.guess = true;
+    }
+    if (!holds(paint.scroll)) paint.guess = true;
+    return paint;
+}
+
 AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart) {
     if (!selected || selStart != 0) return AfterAll::Ends;
     if (selEnd == window && cursor == window) return AfterAll::Holds;

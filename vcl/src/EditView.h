@@ -88,6 +88,22 @@ int ComeInSide(int side, int x, int pending, int shown);
 // of a view `width` pixels wide that `side` names: the right one where it is 1, else the left.
 inline int ScrollToSide(int side, int at, int width) { return side > 0 ? at - width : at + 1; }
 
+// The first paint after a jump of the window. The whole line keeps its scroll until it paints,
+// then scrolls to the cursor if it lies outside that view. Where the window's place in it is
+// known (its left end at `left` in the whole line, and the whole line's view before the jump at
+// `pending`, neither kUnknownX), the toolkit paints as the whole line would: from the cursor,
+// drawn at `at` in the window's layout, at the edge of the view `shown` pixels wide it came in
+// by, or from that view, where the window, grown or moved since the jump, holds it (`holds`
+// says whether a scroll lies inside the window). Elsewhere it paints from `scroll`, the edge the
+// jump chose, and the view's place in the whole line is then a guess; so it is where the window
+// does not reach across the view (beside a run of the other direction longer than it), where
+// the toolkit aligns the window's end instead.
+struct JumpPaint {
+    int scroll;
+    bool guess;
+};
+JumpPaint PaintAfterJump(int at, int shown, int left, int pending, int scroll, const std::function<bool(int)>& holds);
+
 // After a triple click's select all, the toolkit holds the window it had, all of it selected,
 // until the next paint or key; what its input left then: its selection [selStart, selEnd) if
 // `selected`, and its cursor, in a window of `window` units that begins at `windowStart` of

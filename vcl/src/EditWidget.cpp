@@ -522,28 +522,14 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
 
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
-    // The whole line keeps its scroll until it paints, then scrolls to the cursor if it lies
-    // outside that view. Where the window's place in it is known, the toolkit paints as the
-    // whole line would: from the cursor at the edge it came in by, or from that view, where
-    // the window, grown or moved since a jump, holds it; elsewhere from the edge the jump
-    // chose, and the view's place in the whole line is then a guess.
+    // After a jump, the toolkit paints as the whole line would where the window's place in it
+    // is known.
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     if (jumped_) {
-        const int at = qRound(d->control->cursorToX());
-        const int shown = LineWidth();
-        const bool known = pending_ != kUnknown && left_ != kUnknown;
-        if (known && at + left_ < pending_) {
-            d->hscroll = at;
-        } else if (known && at + left_ - pending_ >= shown) {
-            d->hscroll = at - shown + 1;
-        } else if (known && Holds(pending_ - left_)) {
-            d->hscroll = pending_ - left_;
-        } else {
-            placed_ = false;
-        }
-        // Where the window does not reach across that view (beside a run of the other
-        // direction longer than it), the toolkit aligns the window's end instead: a guess too.
-        if (!Holds(d->hscroll)) placed_ = false;
+        const JumpPaint paint = PaintAfterJump(qRound(d->control->cursorToX()), LineWidth(), left_, pending_, d->hscroll,
+                                               [this](int scroll) { return Holds(scroll); });
+        d->hscroll = paint.scroll;
+        if (paint.guess) placed_ = false;
     }
     QLineEdit::paintEvent(event);
     jumped_ = false;

@@ -756,6 +756,37 @@ TEST(EditView, BringsTheCursorInAfterAJumpFromTheSideItLiesOn) {
     for (const Case& c : cases) EXPECT_EQ(vcl::detail::ComeInSide(c.side, c.x, c.pending, 50), c.comesIn) << c.what;
 }
 
+// The first paint after a jump scrolls as the whole line would where the window's place in it
+// is known: the cursor, outside the whole line's view before the jump, at the edge it comes in
+// by; inside it, that view. Otherwise the jump's own scroll stays, a guess, as is any view the
+// window does not hold. The view is 50 wide; the window holds scrolls from 0 to 200.
+TEST(EditView, PaintsAfterAJumpAsTheWholeLineWouldWhereItsPlaceIsKnown) {
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        int at, left, pending, scroll;
+        int painted;
+        bool guess;
+    };
+    const Case cases[] = {
+        {"the cursor left of the view", 30, 100, 140, 7, 30, false},
+        {"the cursor at the view's left edge", 40, 100, 140, 7, 40, false},
+        {"the cursor at the view's right edge", 90, 100, 140, 7, 41, false},
+        {"the cursor inside the view", 60, 100, 140, 7, 40, false},
+        {"the view before the jump outside the window", 5, 100, 90, 7, 7, true},
+        {"the cursor left of the view, outside the window", -10, 100, 140, 7, -10, true},
+        {"the window's place lost", 60, unknown, 140, 7, 7, true},
+        {"the view before the jump lost", 60, 100, unknown, 7, 7, true},
+        {"lost, and the jump's scroll outside the window", 60, unknown, 140, 300, 300, true},
+    };
+    const auto holds = [](int scroll) { return scroll >= 0 && scroll <= 200; };
+    for (const Case& c : cases) {
+        const vcl::detail::JumpPaint paint = vcl::detail::PaintAfterJump(c.at, 50, c.left, c.pending, c.scroll, holds);
+        EXPECT_EQ(paint.scroll, c.painted) << c.what;
+        EXPECT_EQ(paint.guess, c.guess) << c.what;
+    }
+}
+
 // A triple click's select all waits, the toolkit holding its window all selected, while the
 // toolkit's selection is all of it; a drag or a Shift+click then extends from the text's start.
 // The window is 20 units long.
