@@ -211,48 +211,26 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         const QString held = QLineEdit::text();
         const qreal heldWidth = d->control->naturalTextWidth();
         QLineEdit::setText(text_.Shown());
-        // Where both begin at the line's left end, a scroll is the whole line's.
-        const bool wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
-        const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
-        // The old window's left end in the whole line, where it is known for a line that runs
-        // the same way (an edit of the toolkit's can have turned it).
-        const int left = wasLeft ? 0 : leftRtl_ == rtl && held.isRightToLeft() == rtl ? left_ : kUnknown;
-        // The whole line's scroll, as far as known: where the view lies in it, or, after a
-        // jump that no paint has followed, where it lay before.
-        const int whole = jumped_ ? pending_ : left == kUnknown ? kUnknown : scroll + left;
-        // ... and the new window's left end in it, found by the anchor.
-        const int x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
-        const int newLeft = isLeft ? 0 : anchored && left != kUnknown ? left - x : kUnknown;
-        left_ = newLeft;
-        leftRtl_ = rtl;
-        if (!old.windowed && !text_.Windowed()) {
-            // The toolkit's own line, before and after: its scroll is its own.
-        } else if (whole != kUnknown && newLeft != kUnknown && Holds(whole - newLeft)) {
-            // The whole line's view, in the window.
-            d->hscroll = whole - newLeft;
-            jumped_ = false;
-        } else if (anchored && !jumped_ && Holds(scroll + x)) {
-            d->hscroll = scroll + x;
-        } else if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_ &&
-                   Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
-            // The view the toolkit last painted is in the window: it stays until the next paint,
-            // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
-            // turned since, the toolkit keeps its scroll, not the positions it showed.)
-            d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
-            if (newLeft == kUnknown && left != kUnknown && !changed && !jumped_) left_ = left + scroll - d->hscroll;
-            jumped_ = false;
-        } else if (old.windowed && !text_.Windowed() && !jumped_) {
-            // The whole line again, where the old window's place in it was lost: the text
-            // before it (on the left in a line that ran right to left, after it) is taken as
-            // wide a unit as the window's, and the toolkit's next paint scrolls from there as
-            // the line edit's does.
-            const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
-            d->hscroll = scroll + qRound(heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start)));
-        } else {
-            // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
-            // in by; until then the view is out of this window.
-            // A view left beyond the text's new end aligns the end with the right edge.
-            const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+        WindowMove m;
+        m.wasWindowed = old.windowed;
+        m.windowed = text_.Windowed();
+        m.wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
+        m.isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
+        m.sameWay = leftRtl_ == rtl && held.isRightToLeft() == rtl;
+        m.changed = changed;
+        m.scroll = scroll;
+        m.anchored = anchored;
+        m.x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
+        if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_) {
+            m.painted = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+        }
+        m.heldWidth = heldWidth;
+        m.units = old.end - old.start;
+        m.before = held.isRightToLeft() ? old.length - old.end : old.start;
+        m.at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+        m.width = width();
+        m.beyond = !rtl && viewAt_ >= n && end == n;
+        m.rightward = [&] {
             bool rightward = (cursor >= viewAt_) != rtl;
             if (start < end) {
                 // Which way the cursor went is read off the window's layout: it went past the
@@ -261,14 +239,18 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
                 // the other one (Latin words in a Hebrew line) would send the view off the text.
                 const int near = LetterOrDigitNear(text_, QLineEdit::text(), viewAt_);
                 const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
-                if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
+                if (!runs.isEmpty()) rightward = m.at > runs.first().boundingRect().center().x();
             }
-            const bool beyond = !rtl && viewAt_ >= n && end == n;
-            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
-            jumpSide_ = beyond ? 0 : rightward ? 1 : -1;
-            pending_ = whole;
-            jumped_ = true;
-        }
+            return rightward;
+        };
+        m.holds = [this](int scroll) { return Holds(scroll); };
+        ViewTrack track{left_, pending_, jumped_, jumpSide_};
+        if (const std::optional<int> scrolled = MoveView(m, track)) d->hscroll = *scrolled;
+        left_ = track.left;
+        pending_ = track.pending;
+        jumped_ = track.jumped;
+        jumpSide_ = track.side;
+        leftRtl_ = rtl;
         if (left_ == kUnknown || !text_.Ordered()) placed_ = false;
         Shown();
     } else {
