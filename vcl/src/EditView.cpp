@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <limits>
 
 namespace vcl::detail {
 
@@ -64,6 +65,74 @@ bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natur
     const bool left = (rtl ? ends : starts) || scroll >= 0;
     const bool right = (rtl ? starts : ends) || scroll + shown <= natural + 1;
     return left && right;
+}
+
+int ComeInSide(int side, int x, int pending, int shown) {
+    if (side == 0 || x == kUnknownX || pending == kUnknownX) return side;
+    if (x < pending) return -1;
+    if (x - pending >= shown) return 1;
+    return side;
+}
+
+std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
+    // The old window's left end in the whole line, where it is known for a line that runs
+    // the same way.
+    const int left = m.wasLeft ? 0 : m.sameWay ? track.left : kUnknownX;
+    // The whole line's scroll, as far as known: where the view lies in it, or, after a
+    // jump that no paint has followed, where it lay before.
+    const int whole = track.jumped ? track.pending : left == kUnknownX ? kUnknownX : m.scroll + left;
+    // ... and the new window's left end in it, found by the anchor.
+    const int newLeft = m.isLeft ? 0 : m.anchored && left != kUnknownX ? left - m.x : kUnknownX;
+    track.left = newLeft;
+    if (!m.wasWindowed && !m.windowed) {
+        // The toolkit's own line, before and after: its scroll is its own.
+        return std::nullopt;
+    }
+    if (whole != kUnknownX && newLeft != kUnknownX && m.holds(whole - newLeft)) {
+        // The whole line's view, in the window.
+        track.jumped = false;
+        return whole - newLeft;
+    }
+    if (m.anchored && !track.jumped && m.holds(m.scroll + m.x)) return m.scroll + m.x;
+    if (m.painted && m.holds(*m.painted)) {
+        // The view the toolkit last painted is in the window: it stays until the next paint,
+        // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
+        // turned since, the toolkit keeps its scroll, not the positions it showed.)
+        if (newLeft == kUnknownX && left != kUnknownX && !m.changed && !track.jumped) track.left = left + m.scroll - *m.painted;
+        track.jumped = false;
+        return *m.painted;
+    }
+    if (m.wasWindowed && !m.windowed && !track.jumped) {
+        // The whole line again, where the old window's place in it was lost: the text
+        // before it (on the left in a line that ran right to left, after it) is taken as
+        // wide a unit as the window's, and the toolkit's next paint scrolls from there as
+        // the line edit's does.
+        return m.scroll + qRound(m.heldWidth * qreal(m.before) / qreal(std::max<qsizetype>(1, m.units)));
+    }
+    // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
+    // in by; until then the view is out of this window.
+    // A view left beyond the text's new end aligns the end with the right edge.
+    const bool rightward = m.rightward();
+    track.side = m.beyond ? 0 : rightward ? 1 : -1;
+    track.pending = whole;
+    track.jumped = true;
+    return m.beyond ? std::numeric_limits<int>::max() / 4 : ScrollToSide(track.side, m.at, m.width);
+}
+
+JumpPaint PaintAfterJump(int at, int shown, int left, int pending, int scroll, const std::function<bool(int)>& holds) {
+    JumpPaint paint{scroll, false};
+    const bool known = pending != kUnknownX && left != kUnknownX;
+    if (known && at + left < pending) {
+        paint.scroll = at;
+    } else if (known && at + left - pending >= shown) {
+        paint.scroll = at - shown + 1;
+    } else if (known && holds(pending - left)) {
+        paint.scroll = pending - left;
+    } else {
+        paint.guess = true;
+    }
+    if (!holds(paint.scroll)) paint.guess = true;
+    return paint;
 }
 
 AfterAll AfterSelectAll(bool selected, qsizetype selStart, qsizetype selEnd, qsizetype cursor, qsizetype window, qsizetype windowStart) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -70,6 +71,83 @@ int LetterOrDigitNear(const EditText& text, QStringView shown, qsizetype view);
 // an end of the window that is not the line's own it would show nothing where the line goes
 // on. A line that runs right to left (`rtl`) starts at the right.
 bool ViewInside(const EditText& text, bool rtl, int scroll, int shown, int natural);
+
+// A pixel position in the whole line that the view's moves have lost track of.
+inline constexpr int kUnknownX = std::numeric_limits<int>::min();
+
+// The side the next paint brings the cursor in from, after a jump of the window that left the
+// view out of it on `side` (1 right, -1 left, 0 neither: no side is taken then), once the cursor
+// has moved in the window the jump handed over. Where the whole line's view before the jump,
+// `pending`, `shown` pixels wide, and the cursor's x in that line, `x`, are known (not
+// kUnknownX), the side is the one the cursor now lies on of that view, as the line edit's paint
+// finds it (a word typed over a selection can carry the cursor from its left to past its right);
+// inside it, the side stays.
+int ComeInSide(int side, int x, int pending, int shown);
+
+// The toolkit's scroll that puts the cursor, drawn at `at` in the window's layout, at the edge
+// of a view `width` pixels wide that `side` names: the right one where it is 1, else the left.
+inline int ScrollToSide(int side, int at, int width) { return side > 0 ? at - width : at + 1; }
+
+// Where the view goes as the toolkit is handed a new window, as far as it was tracked: where
+// the old window's left end lay in the whole line (`left`), and after a jump of the window that
+// no paint has followed (`jumped`), the whole line's scroll until the next paint (`pending`) and
+// the edge that paint puts the cursor at (`side`: 1 right, -1 left, 0 neither). kUnknownX where
+// a jump lost it.
+struct ViewTrack {
+    int left = 0;
+    int pending = kUnknownX;
+    bool jumped = false;
+    int side = 0;
+};
+
+// What was measured of the old window and of the new one, laid out, for the view to move by.
+struct WindowMove {
+    bool wasWindowed = false, windowed = false;  // the old and the new hold a window, not the whole
+    // Whether each begins at the line's left end: a scroll there is the whole line's.
+    bool wasLeft = false, isLeft = false;
+    // The line ran the way it runs now both when `left` was found and in the old window: an
+    // edit of the toolkit's can have turned it.
+    bool sameWay = false;
+    bool changed = false;  // the text was changed outside the toolkit's hands
+    int scroll = 0;        // the toolkit's scroll into the old window
+    // A position both windows hold (see SteadyPlace), and by how much further right it is drawn
+    // in the new one.
+    bool anchored = false;
+    int x = 0;
+    // The scroll that keeps the view last painted where it was, if the new window holds that
+    // view's first position and the line runs as it did then.
+    std::optional<int> painted;
+    // The old window's width, how many units it held, and how many of the line lay before it
+    // (on its left).
+    qreal heldWidth = 0;
+    qsizetype units = 0, before = 0;
+    // For a jump: where the cursor is drawn in the new layout, the box's width, whether the
+    // view lay beyond the text's new end, and which way the cursor went (read off the layout).
+    int at = 0, width = 0;
+    bool beyond = false;
+    std::function<bool()> rightward;
+    std::function<bool(int)> holds;  // whether a scroll lies inside the new window (ViewInside)
+};
+
+// The toolkit's scroll into the new window, with `track` brought up to it; none where both the
+// old and the new hold the whole line, whose scroll is the toolkit's own.
+std::optional<int> MoveView(const WindowMove& move, ViewTrack& track);
+
+// The first paint after a jump of the window. The whole line keeps its scroll until it paints,
+// then scrolls to the cursor if it lies outside that view. Where the window's place in it is
+// known (its left end at `left` in the whole line, and the whole line's view before the jump at
+// `pending`, neither kUnknownX), the toolkit paints as the whole line would: from the cursor,
+// drawn at `at` in the window's layout, at the edge of the view `shown` pixels wide it came in
+// by, or from that view, where the window, grown or moved since the jump, holds it (`holds`
+// says whether a scroll lies inside the window). Elsewhere it paints from `scroll`, the edge the
+// jump chose, and the view's place in the whole line is then a guess; so it is where the window
+// does not reach across the view (beside a run of the other direction longer than it), where
+// the toolkit aligns the window's end instead.
+struct JumpPaint {
+    int scroll;
+    bool guess;
+};
+JumpPaint PaintAfterJump(int at, int shown, int left, int pending, int scroll, const std::function<bool(int)>& holds);
 
 // After a triple click's select all, the toolkit holds the window it had, all of it selected,
 // until the next paint or key; what its input left then: its selection [selStart, selEnd) if

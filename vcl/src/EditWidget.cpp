@@ -211,48 +211,26 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         const QString held = QLineEdit::text();
         const qreal heldWidth = d->control->naturalTextWidth();
         QLineEdit::setText(text_.Shown());
-        // Where both begin at the line's left end, a scroll is the whole line's.
-        const bool wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
-        const bool isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
-        // The old window's left end in the whole line, where it is known for a line that runs
-        // the same way (an edit of the toolkit's can have turned it).
-        const int left = wasLeft ? 0 : leftRtl_ == rtl && held.isRightToLeft() == rtl ? left_ : kUnknown;
-        // The whole line's scroll, as far as known: where the view lies in it, or, after a
-        // jump that no paint has followed, where it lay before.
-        const int whole = jumped_ ? pending_ : left == kUnknown ? kUnknown : scroll + left;
-        // ... and the new window's left end in it, found by the anchor.
-        const int x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
-        const int newLeft = isLeft ? 0 : anchored && left != kUnknown ? left - x : kUnknown;
-        left_ = newLeft;
-        leftRtl_ = rtl;
-        if (!old.windowed && !text_.Windowed()) {
-            // The toolkit's own line, before and after: its scroll is its own.
-        } else if (whole != kUnknown && newLeft != kUnknown && Holds(whole - newLeft)) {
-            // The whole line's view, in the window.
-            d->hscroll = whole - newLeft;
-            jumped_ = false;
-        } else if (anchored && !jumped_ && Holds(scroll + x)) {
-            d->hscroll = scroll + x;
-        } else if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_ &&
-                   Holds(qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_)) {
-            // The view the toolkit last painted is in the window: it stays until the next paint,
-            // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
-            // turned since, the toolkit keeps its scroll, not the positions it showed.)
-            d->hscroll = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
-            if (newLeft == kUnknown && left != kUnknown && !changed && !jumped_) left_ = left + scroll - d->hscroll;
-            jumped_ = false;
-        } else if (old.windowed && !text_.Windowed() && !jumped_) {
-            // The whole line again, where the old window's place in it was lost: the text
-            // before it (on the left in a line that ran right to left, after it) is taken as
-            // wide a unit as the window's, and the toolkit's next paint scrolls from there as
-            // the line edit's does.
-            const qsizetype before = held.isRightToLeft() ? old.length - old.end : old.start;
-            d->hscroll = scroll + qRound(heldWidth * qreal(before) / qreal(std::max<qsizetype>(1, old.end - old.start)));
-        } else {
-            // A jump: the toolkit's next paint puts the cursor at the edge of the view it came
-            // in by; until then the view is out of this window.
-            // A view left beyond the text's new end aligns the end with the right edge.
-            const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+        WindowMove m;
+        m.wasWindowed = old.windowed;
+        m.windowed = text_.Windowed();
+        m.wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
+        m.isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
+        m.sameWay = leftRtl_ == rtl && held.isRightToLeft() == rtl;
+        m.changed = changed;
+        m.scroll = scroll;
+        m.anchored = anchored;
+        m.x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
+        if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_) {
+            m.painted = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
+        }
+        m.heldWidth = heldWidth;
+        m.units = old.end - old.start;
+        m.before = held.isRightToLeft() ? old.length - old.end : old.start;
+        m.at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
+        m.width = width();
+        m.beyond = !rtl && viewAt_ >= n && end == n;
+        m.rightward = [&] {
             bool rightward = (cursor >= viewAt_) != rtl;
             if (start < end) {
                 // Which way the cursor went is read off the window's layout: it went past the
@@ -261,14 +239,18 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
                 // the other one (Latin words in a Hebrew line) would send the view off the text.
                 const int near = LetterOrDigitNear(text_, QLineEdit::text(), viewAt_);
                 const QList<QGlyphRun> runs = d->control->textLayout()->glyphRuns(near, 1);
-                if (!runs.isEmpty()) rightward = at > runs.first().boundingRect().center().x();
+                if (!runs.isEmpty()) rightward = m.at > runs.first().boundingRect().center().x();
             }
-            const bool beyond = !rtl && viewAt_ >= n && end == n;
-            d->hscroll = beyond ? std::numeric_limits<int>::max() / 4 : rightward ? at - width() : at + 1;
-            jumpSide_ = beyond ? 0 : rightward ? 1 : -1;
-            pending_ = whole;
-            jumped_ = true;
-        }
+            return rightward;
+        };
+        m.holds = [this](int scroll) { return Holds(scroll); };
+        ViewTrack track{left_, pending_, jumped_, jumpSide_};
+        if (const std::optional<int> scrolled = MoveView(m, track)) d->hscroll = *scrolled;
+        left_ = track.left;
+        pending_ = track.pending;
+        jumped_ = track.jumped;
+        jumpSide_ = track.side;
+        leftRtl_ = rtl;
         if (left_ == kUnknown || !text_.Ordered()) placed_ = false;
         Shown();
     } else {
@@ -285,22 +267,13 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
 
 // The cursor moved in the window a jump handed over, before any paint: the view is still out
 // of the window on the side the jump left it, and the next paint brings the cursor in from there.
-// Where the whole line's view before the jump and the window's place in that line are known,
-// the side is the one the cursor now lies on of that view, as the line edit's paint finds it (a
-// word typed over a selection can carry the cursor from its left to past its right).
 void EditWidget::ComeIn(qsizetype cursor) {
     if (!jumped_ || jumpSide_ == 0) return;
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-    if (pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1)) {
-        const int x = at + left_;
-        if (x < pending_) {
-            jumpSide_ = -1;
-        } else if (x - pending_ >= LineWidth()) {
-            jumpSide_ = 1;
-        }
-    }
-    d->hscroll = jumpSide_ > 0 ? at - width() : at + 1;
+    const bool known = pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1);
+    jumpSide_ = ComeInSide(jumpSide_, known ? at + left_ : kUnknown, pending_, known ? LineWidth() : 0);
+    d->hscroll = ScrollToSide(jumpSide_, at, width());
 }
 
 // The width the toolkit lays the line out in: its contents, less its margin each side, which
@@ -531,28 +504,14 @@ bool EditWidget::WholeTextKey(QKeyEvent* event) {
 
 // Where the view began when last painted, for the next jump of the window to go by.
 void EditWidget::paintEvent(QPaintEvent* event) {
-    // The whole line keeps its scroll until it paints, then scrolls to the cursor if it lies
-    // outside that view. Where the window's place in it is known, the toolkit paints as the
-    // whole line would: from the cursor at the edge it came in by, or from that view, where
-    // the window, grown or moved since a jump, holds it; elsewhere from the edge the jump
-    // chose, and the view's place in the whole line is then a guess.
+    // After a jump, the toolkit paints as the whole line would where the window's place in it
+    // is known.
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     if (jumped_) {
-        const int at = qRound(d->control->cursorToX());
-        const int shown = LineWidth();
-        const bool known = pending_ != kUnknown && left_ != kUnknown;
-        if (known && at + left_ < pending_) {
-            d->hscroll = at;
-        } else if (known && at + left_ - pending_ >= shown) {
-            d->hscroll = at - shown + 1;
-        } else if (known && Holds(pending_ - left_)) {
-            d->hscroll = pending_ - left_;
-        } else {
-            placed_ = false;
-        }
-        // Where the window does not reach across that view (beside a run of the other
-        // direction longer than it), the toolkit aligns the window's end instead: a guess too.
-        if (!Holds(d->hscroll)) placed_ = false;
+        const JumpPaint paint = PaintAfterJump(qRound(d->control->cursorToX()), LineWidth(), left_, pending_, d->hscroll,
+                                               [this](int scroll) { return Holds(scroll); });
+        d->hscroll = paint.scroll;
+        if (paint.guess) placed_ = false;
     }
     QLineEdit::paintEvent(event);
     jumped_ = false;

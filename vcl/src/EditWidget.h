@@ -139,7 +139,7 @@ private:
     int jumpSide_ = 0;     // the edge the jump's next paint puts the cursor at: 1 right, -1 left, 0 neither
     // Where the window's left end lies in the whole line, in pixels, as far as the view's moves
     // have kept track of it; kUnknown where a jump lost it.
-    static constexpr int kUnknown = std::numeric_limits<int>::min();
+    static constexpr int kUnknown = kUnknownX;
     int left_ = 0;
     bool leftRtl_ = false;  // the way the line ran when left_ was found
     int pending_ = kUnknown;  // after a jump, the whole line's scroll until the next paint

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -730,6 +731,128 @@ TEST(EditView, LiesInsideTheWindowAsInsideTheWholeLine) {
     for (const Case& c : cases) {
         const EditText text = Handed(QString(40, 'x'), c.from, c.to);
         EXPECT_EQ(vcl::detail::ViewInside(text, c.rtl, c.scroll, 100, 300), c.inside) << c.what;
+    }
+}
+
+// As the window moves, the view takes the first of: the whole line's view where the new
+// window's place in the line is known; the old view carried by a position both windows hold;
+// the view last painted; for the whole line again, the text before the old window taken as wide
+// a unit as its own; and else a jump to the edge the cursor went by. The old window's left end
+// lay at -500 in the whole line and the toolkit's scroll was 30; the new window holds scrolls
+// from 0 to 200, and the box is 100 wide.
+TEST(EditView, MovesTheViewWithTheWindowAsTheWholeLinesViewMoves) {
+    using vcl::detail::ViewTrack;
+    using vcl::detail::WindowMove;
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        std::function<void(WindowMove&, ViewTrack&)> given;
+        std::optional<int> scroll;
+        ViewTrack after;
+    };
+    const Case cases[] = {
+        {"the toolkit's own line", [](WindowMove& m, ViewTrack&) { m.wasWindowed = m.windowed = false, m.wasLeft = m.isLeft = true; },
+         std::nullopt, {0, unknown, false, 0}},
+        {"the whole line's view, carried by the anchor", [](WindowMove&, ViewTrack&) {}, 50, {-520, unknown, false, 0}},
+        {"after a jump, the whole line's view before it",
+         [](WindowMove&, ViewTrack& t) { t.jumped = true, t.pending = -400, t.side = 1; }, 120, {-520, -400, false, 1}},
+        {"after a jump, that view out of the window: the view last painted",
+         [](WindowMove& m, ViewTrack& t) { t.jumped = true, t.pending = -200, m.painted = 70; }, 70, {-520, -200, false, 0}},
+        {"the line turned: the anchor alone", [](WindowMove& m, ViewTrack&) { m.sameWay = false; }, 50, {unknown, unknown, false, 0}},
+        {"the line turned, the anchor's view out of the window",
+         [](WindowMove& m, ViewTrack&) { m.sameWay = false, m.x = 190, m.painted = 70; }, 70, {unknown, unknown, false, 0}},
+        {"no anchor: the view last painted keeps the window's place",
+         [](WindowMove& m, ViewTrack&) { m.anchored = false, m.painted = 70; }, 70, {-540, unknown, false, 0}},
+        {"no anchor, the text changed: the window's place lost",
+         [](WindowMove& m, ViewTrack&) { m.anchored = false, m.painted = 70, m.changed = true; }, 70, {unknown, unknown, false, 0}},
+        {"the view last painted out of the window", [](WindowMove& m, ViewTrack&) { m.anchored = false, m.painted = 230, m.sameWay = false; },
+         51, {unknown, unknown, true, -1}},
+        {"the whole line again, its place lost",
+         [](WindowMove& m, ViewTrack&) { m.windowed = false, m.isLeft = true, m.sameWay = false, m.anchored = false; }, 30 + 250,
+         {0, unknown, false, 0}},
+        {"the whole line again after a jump: a jump",
+         [](WindowMove& m, ViewTrack& t) { m.windowed = false, m.isLeft = true, m.anchored = false, t.jumped = true; }, 51,
+         {0, unknown, true, -1}},
+        {"a jump to the right", [](WindowMove& m, ViewTrack&) { m.anchored = false, m.rightward = [] { return true; }; }, -50,
+         {unknown, -470, true, 1}},
+        {"a jump to the left, the line's view lost", [](WindowMove& m, ViewTrack&) { m.anchored = false, m.sameWay = false; }, 51,
+         {unknown, unknown, true, -1}},
+        {"a jump beyond the text's end", [](WindowMove& m, ViewTrack&) { m.anchored = false, m.beyond = true; },
+         std::numeric_limits<int>::max() / 4, {unknown, -470, true, 0}},
+    };
+    for (const Case& c : cases) {
+        WindowMove m;
+        m.wasWindowed = m.windowed = m.sameWay = m.anchored = true;
+        m.scroll = 30;
+        m.x = 20;
+        m.heldWidth = 100;
+        m.units = 20;
+        m.before = 50;
+        m.at = 50;
+        m.width = 100;
+        m.rightward = [] { return false; };
+        m.holds = [](int scroll) { return scroll >= 0 && scroll <= 200; };
+        ViewTrack track{-500, unknown, false, 0};
+        c.given(m, track);
+        EXPECT_EQ(vcl::detail::MoveView(m, track), c.scroll) << c.what;
+        EXPECT_EQ(track.left, c.after.left) << c.what;
+        EXPECT_EQ(track.pending, c.after.pending) << c.what;
+        EXPECT_EQ(track.jumped, c.after.jumped) << c.what;
+        EXPECT_EQ(track.side, c.after.side) << c.what;
+    }
+}
+
+// After a jump, the cursor comes in from the side the jump chose, unless the whole line's view
+// before it (from 100, 50 wide) and the cursor's place in that line are both known: then from
+// the side of that view the cursor now lies on, the one it was on while inside it.
+TEST(EditView, BringsTheCursorInAfterAJumpFromTheSideItLiesOn) {
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        int side, x, pending;
+        int comesIn;
+    };
+    const Case cases[] = {
+        {"left of the view", 1, 99, 100, -1},
+        {"at the view's left edge", 1, 100, 100, 1},
+        {"inside the view, from the left", -1, 120, 100, -1},
+        {"at the view's right edge, past it", -1, 150, 100, 1},
+        {"just inside the right edge", -1, 149, 100, -1},
+        {"the cursor's place lost", -1, unknown, 100, -1},
+        {"the view before the jump lost", 1, 10, unknown, 1},
+        {"a jump that took no side", 0, 10, 100, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vcl::detail::ComeInSide(c.side, c.x, c.pending, 50), c.comesIn) << c.what;
+}
+
+// The first paint after a jump scrolls as the whole line would where the window's place in it
+// is known: the cursor, outside the whole line's view before the jump, at the edge it comes in
+// by; inside it, that view. Otherwise the jump's own scroll stays, a guess, as is any view the
+// window does not hold. The view is 50 wide; the window holds scrolls from 0 to 200.
+TEST(EditView, PaintsAfterAJumpAsTheWholeLineWouldWhereItsPlaceIsKnown) {
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        int at, left, pending, scroll;
+        int painted;
+        bool guess;
+    };
+    const Case cases[] = {
+        {"the cursor left of the view", 30, 100, 140, 7, 30, false},
+        {"the cursor at the view's left edge", 40, 100, 140, 7, 40, false},
+        {"the cursor at the view's right edge", 90, 100, 140, 7, 41, false},
+        {"the cursor inside the view", 60, 100, 140, 7, 40, false},
+        {"the view before the jump outside the window", 5, 100, 90, 7, 7, true},
+        {"the cursor left of the view, outside the window", -10, 100, 140, 7, -10, true},
+        {"the window's place lost", 60, unknown, 140, 7, 7, true},
+        {"the view before the jump lost", 60, 100, unknown, 7, 7, true},
+        {"lost, and the jump's scroll outside the window", 60, unknown, 140, 300, 300, true},
+    };
+    const auto holds = [](int scroll) { return scroll >= 0 && scroll <= 200; };
+    for (const Case& c : cases) {
+        const vcl::detail::JumpPaint paint = vcl::detail::PaintAfterJump(c.at, 50, c.left, c.pending, c.scroll, holds);
+        EXPECT_EQ(paint.scroll, c.painted) << c.what;
+        EXPECT_EQ(paint.guess, c.guess) << c.what;
     }
 }
 
