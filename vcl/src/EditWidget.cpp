@@ -126,7 +126,7 @@ void EditWidget::Sync() {
         // known only where the window holds the line's left end.
         leftRtl_ = held.isRightToLeft();
         const bool atLeft = leftRtl_ ? text_.WindowEnd() == Length() : text_.WindowStart() == 0;
-        left_ = atLeft ? 0 : kUnknown;
+        track_.left = atLeft ? 0 : kUnknownX;
         placed_ = placed_ && atLeft;
     }
     history_.Record(before_, beforeAnchor_, input_, from, removed, inserted);
@@ -167,7 +167,7 @@ void EditWidget::Follow() {
     // An edit of the toolkit's that narrowed the window can leave the view past its edge, where
     // the whole line goes on: the toolkit's next paint would then align the window's edge
     // instead of scrolling to the cursor as the whole line does.
-    const bool strays = text_.Windowed() && !jumped_ && !Holds(QLineEditPrivate::get(this)->hscroll);
+    const bool strays = text_.Windowed() && !track_.jumped && !Holds(QLineEditPrivate::get(this)->hscroll);
     if (text_.NeedsMove(cursor, Half(), Margin()) || text_.MarkStale() || strays) {
         Show(cursor, AnchorAt(), {}, strays);
     } else {
@@ -244,14 +244,9 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             return rightward;
         };
         m.holds = [this](int scroll) { return Holds(scroll); };
-        ViewTrack track{left_, pending_, jumped_, jumpSide_};
-        if (const std::optional<int> scrolled = MoveView(m, track)) d->hscroll = *scrolled;
-        left_ = track.left;
-        pending_ = track.pending;
-        jumped_ = track.jumped;
-        jumpSide_ = track.side;
+        if (const std::optional<int> scrolled = MoveView(m, track_)) d->hscroll = *scrolled;
         leftRtl_ = rtl;
-        if (left_ == kUnknown || !text_.Ordered()) placed_ = false;
+        if (track_.left == kUnknownX || !text_.Ordered()) placed_ = false;
         Shown();
     } else {
         ComeIn(cursor);
@@ -268,12 +263,12 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
 // The cursor moved in the window a jump handed over, before any paint: the view is still out
 // of the window on the side the jump left it, and the next paint brings the cursor in from there.
 void EditWidget::ComeIn(qsizetype cursor) {
-    if (!jumped_ || jumpSide_ == 0) return;
+    if (!track_.jumped || track_.side == 0) return;
     QLineEditPrivate* d = QLineEditPrivate::get(this);
     const int at = qRound(d->control->cursorToX(AsInt(text_.ToShown(cursor))));
-    const bool known = pending_ != kUnknown && left_ != kUnknown && leftRtl_ == (text_.Direction() == 1);
-    jumpSide_ = ComeInSide(jumpSide_, known ? at + left_ : kUnknown, pending_, known ? LineWidth() : 0);
-    d->hscroll = ScrollToSide(jumpSide_, at, width());
+    const bool known = track_.pending != kUnknownX && track_.left != kUnknownX && leftRtl_ == (text_.Direction() == 1);
+    track_.side = ComeInSide(track_.side, known ? at + track_.left : kUnknownX, track_.pending, known ? LineWidth() : 0);
+    d->hscroll = ScrollToSide(track_.side, at, width());
 }
 
 // The width the toolkit lays the line out in: its contents, less its margin each side, which
@@ -507,14 +502,14 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     // After a jump, the toolkit paints as the whole line would where the window's place in it
     // is known.
     QLineEditPrivate* d = QLineEditPrivate::get(this);
-    if (jumped_) {
-        const JumpPaint paint = PaintAfterJump(qRound(d->control->cursorToX()), LineWidth(), left_, pending_, d->hscroll,
+    if (track_.jumped) {
+        const JumpPaint paint = PaintAfterJump(qRound(d->control->cursorToX()), LineWidth(), track_.left, track_.pending, d->hscroll,
                                                [this](int scroll) { return Holds(scroll); });
         d->hscroll = paint.scroll;
         if (paint.guess) placed_ = false;
     }
     QLineEdit::paintEvent(event);
-    jumped_ = false;
+    track_.jumped = false;
     painted_ = true;
     // A line that fits is aligned, wherever its scroll was.
     if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;

@@ -135,14 +135,10 @@ private:
     bool painted_ = false;  // a paint has placed the view
     bool paintedRtl_ = false;  // the way the line ran then
     bool placed_ = true;  // the view's place in the whole line is known, not estimated
-    bool jumped_ = false;  // the window left the view behind, and no paint came since
-    int jumpSide_ = 0;     // the edge the jump's next paint puts the cursor at: 1 right, -1 left, 0 neither
     // Where the window's left end lies in the whole line, in pixels, as far as the view's moves
-    // have kept track of it; kUnknown where a jump lost it.
-    static constexpr int kUnknown = kUnknownX;
-    int left_ = 0;
-    bool leftRtl_ = false;  // the way the line ran when left_ was found
-    int pending_ = kUnknown;  // after a jump, the whole line's scroll until the next paint
+    // have kept track of it, and a jump that no paint has followed yet.
+    ViewTrack track_;
+    bool leftRtl_ = false;  // the way the line ran when track_.left was found
     FarEnd far_;  // a selection's end outside the window
     // What the toolkit holds: where, whether behind a mark, and of how long a text.
     struct View {
