@@ -344,6 +344,10 @@ Seen Look(Reference& r) {
     return s;
 }
 
+// Whether the box knows where its view lies in the whole line: it has kept track of it, and
+// its window is laid out as the piece of the whole line it is.
+bool Placed(const EditWidget& e) { return e.ViewPlaced() && e.Whole().Ordered(); }
+
 Seen Look(EditWidget& e) {
     Seen s;
     e.grab();
@@ -358,7 +362,7 @@ Seen Look(EditWidget& e) {
     s.cursorX = e.CursorRectangle().x();
     s.width = e.width();
     s.windowed = e.Windowed();
-    s.placed = e.ViewPlaced() && e.Whole().Ordered();
+    s.placed = Placed(e);
     return s;
 }
 
@@ -489,8 +493,7 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         // so a pointer lands elsewhere. Pointer steps are left out there.
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
-        const bool placed = box.ViewPlaced() && box.Whole().Ordered();
-        if (pointer && line.text().isRightToLeft() && !placed) continue;
+        if (pointer && line.text().isRightToLeft() && !Placed(box)) continue;
         // Expected: once the line edit has left its cursor out of view, the two views are each
         // their own (see Differences), and a pointer lands by its own; the step is left out.
         if (pointer && strayed) continue;
@@ -651,11 +654,11 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
         Check(seed, 1, 100, 400, kSmall, kKeys);
     }
     // With the pointer's steps: an emoji typed over the same emoji; a drag from the third press
-    // of a triple click, which selects all; a Shift+click as that third press; and clicks and
-    // drags in mixed-direction lines where the window was cut inside a run of the other
-    // direction, with no edge between two characters of the line's own within reach (76, 182,
-    // 246).
-    for (const std::uint32_t seed : {275u, 74u, 44u, 76u, 182u, 246u}) Check(seed, 1, 100, 400, kSmall, kEverything);
+    // of a triple click, which selects all; a Shift+click as that third press; the menu's Delete
+    // of a selection reaching past the window, then undo (174); and clicks and drags in
+    // mixed-direction lines where the window was cut inside a run of the other direction, with
+    // no edge between two characters of the line's own within reach (76, 182, 246).
+    for (const std::uint32_t seed : {275u, 74u, 44u, 174u, 76u, 182u, 246u}) Check(seed, 1, 100, 400, kSmall, kEverything);
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
