@@ -92,9 +92,11 @@ public:
     // geometry: what shows is always in the window
     QRect characterRect(int offset) const override {
         EditWidget* edit = Edit();
-        const qsizetype inWindow = offset - edit->WindowStart() + edit->Mark();
+        const vcl::detail::EditText& text = edit->Whole();
+        const qsizetype inWindow = text.ToShown(offset);
         const QString window = edit->QLineEdit::text();
-        if (inWindow < edit->Mark() || inWindow >= window.size()) return QRect();
+        const bool held = offset >= text.WindowStart() && offset < text.WindowEnd() && (offset < text.GapFrom() || offset >= text.GapTo());
+        if (!held || inWindow >= window.size()) return QRect();
         QTextLayout layout(window, edit->font());
         layout.beginLayout();
         QTextLine line = layout.createLine();

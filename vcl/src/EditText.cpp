@@ -46,30 +46,41 @@ QString EditText::Slice(qsizetype from, qsizetype to) const {
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
-    const qsizetype end = WindowEnd();
-    if (from >= start_ && to <= end) return window_.mid(from - start_, to - from);
+    const qsizetype gapFrom = GapFrom(), gapTo = GapTo(), end = WindowEnd();
+    if (from >= start_ && to <= gapFrom) return window_.mid(from - start_, to - from);
+    // The text in order: before the window, its first piece, the gap, its second piece, after
+    // it; each with where it begins in the whole text and in the string that holds it.
+    const struct {
+        qsizetype from, to;
+        const QString& in;
+        qsizetype at;
+    } parts[] = {
+        {0, start_, outside_, 0},
+        {start_, gapFrom, window_, 0},
+        {gapFrom, gapTo, outside_, start_},
+        {gapTo, end, window_, gapFrom - start_},
+        {end, n, outside_, start_ + gap_},
+    };
     QString out;
     out.reserve(to - from);
-    if (from < start_) out += QStringView(outside_).mid(from, std::min(to, start_) - from);
-    if (to > start_ && from < end) {
-        const qsizetype a = std::max(from, start_);
-        out += QStringView(window_).mid(a - start_, std::min(to, end) - a);
-    }
-    if (to > end) {
-        const qsizetype a = std::max(from, end);
-        out += QStringView(outside_).mid(a - window_.size(), to - a);
+    for (const auto& part : parts) {
+        const qsizetype a = std::max(from, part.from), b = std::min(to, part.to);
+        if (a < b) out += QStringView(part.in).mid(part.at + (a - part.from), b - a);
     }
     return out;
 }
 
 qsizetype EditText::ToWhole(qsizetype shown) const noexcept {
     const qsizetype mark = mark_.isNull() ? 0 : 1;
-    return start_ + std::clamp<qsizetype>(shown - mark, 0, window_.size());
+    const qsizetype at = std::clamp<qsizetype>(shown - mark, 0, window_.size());
+    return start_ + at + (gap_ && at > gapAt_ ? gap_ : 0);
 }
 
 qsizetype EditText::ToShown(qsizetype whole) const noexcept {
     const qsizetype mark = mark_.isNull() ? 0 : 1;
-    return std::clamp<qsizetype>(whole - start_, 0, window_.size()) + mark;
+    qsizetype at = whole - start_;
+    if (gap_ && at > gapAt_) at = std::max(gapAt_, at - gap_);
+    return std::clamp<qsizetype>(at, 0, window_.size()) + mark;
 }
 
 qsizetype EditText::Snap(qsizetype at, bool forward) const {
@@ -115,10 +126,12 @@ int EditText::Direction() const {
 // The toolkit gives a line the direction of its first strong character. A window gets the
 // whole line's with a mark of that direction in front where its own would differ, or a window
 // beginning in Arabic would run right to left inside a line that runs left to right.
-QChar EditText::DirectionMark(qsizetype from, qsizetype to) const {
+QChar EditText::DirectionMark(const Placement& at) const {
     const int whole = Direction();
     int isolates = 0;
-    const int inWindow = FirstStrongIn(from, to, isolates);
+    const bool gap = at.gapFrom < at.gapTo;
+    int inWindow = FirstStrongIn(at.from, gap ? at.gapFrom : at.to, isolates);
+    if (inWindow < 0 && gap) inWindow = FirstStrongIn(at.gapTo, at.to, isolates);
     if (whole < 0) return QChar();
     const bool wholeRtl = whole == 1;
     if (wholeRtl == (inWindow == 1)) return QChar();
@@ -228,32 +241,164 @@ EditText::Placement EditText::Place(qsizetype cursor, qsizetype half, qsizetype 
         const qsizetype found = Edge(cut, reach, direction);
         return found < 0 ? cut : found;
     };
-    const qsizetype start = from > 0 ? edge(from) : 0;
-    const qsizetype end = to < n ? edge(to) : n;
-    return {start, end, DirectionMark(start, end)};
+    Placement at{from > 0 ? edge(from) : 0, to < n ? edge(to) : n, QChar()};
+    at = Bridge(at, cursor, half, margin, direction);
+    at.mark = DirectionMark(at);
+    return at;
+}
+
+namespace {
+
+// Whether `c` is a letter of a direction: 0 left to right, 1 right to left; -1 neither.
+int Strength(char32_t c) {
+    if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? 0 : -1;
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirL ? 0 : d == QChar::DirR || d == QChar::DirAL ? 1 : -1;
+}
+
+}  // namespace
+
+// Where a run of letters of the other direction than the line's may be cut for a gap: at a
+// letter of the run, after blanks that follow one (marks after it allowed). The blanks
+// between take that direction from both sides, whatever lies between them, and nothing joins
+// or forms a ligature across them.
+bool EditText::RunCut(qsizetype at, int run) const {
+    const qsizetype n = Length();
+    if (at <= 1 || at >= n) return false;
+    constexpr qsizetype kContext = 32;
+    const qsizetype base = std::max<qsizetype>(0, at - kContext);
+    const QString piece = Slice(base, std::min(n, at + 2));
+    qsizetype i = at - base;
+    char32_t next = piece[i].unicode();
+    if (piece[i].isHighSurrogate() && i + 1 < piece.size()) next = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
+    if (Strength(next) != run || piece[i - 1] != QLatin1Char(' ')) return false;
+    while (i > 0 && piece[i - 1] == QLatin1Char(' ')) --i;
+    while (i > 0) {
+        char32_t c = piece[i - 1].unicode();
+        qsizetype size = 1;
+        if (piece[i - 1].isLowSurrogate() && i > 1 && piece[i - 2].isHighSurrogate()) {
+            c = QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
+            size = 2;
+        }
+        if (QChar::direction(c) != QChar::DirNSM) return Strength(c) == run;
+        i -= size;
+    }
+    return false;
+}
+
+// The nearest such cut within `reach` of `at`, or -1.
+qsizetype EditText::RunCutNear(qsizetype at, qsizetype reach, int run) const {
+    for (qsizetype d = 0; d <= reach; ++d) {
+        if (RunCut(at + d, run)) return at + d;
+        if (d > 0 && RunCut(at - d, run)) return at - d;
+    }
+    return -1;
+}
+
+// Where the run of text without a letter of `direction` that holds `from` ends, going forward
+// (the position of the first such letter, or the text's end) or back (just past the last one
+// before it, or 0). Read a piece at a time: the run can be the whole text.
+qsizetype EditText::RunEnd(qsizetype from, int direction, bool forward) const {
+    constexpr qsizetype kPiece = 4096;
+    const qsizetype n = Length();
+    const auto ours = [direction](char32_t c) { return Strength(c) == direction; };
+    if (forward) {
+        for (qsizetype at = from; at < n; at += kPiece) {
+            const QString piece = Slice(at, std::min(n, at + kPiece + 1));
+            const qsizetype size = std::min(kPiece, piece.size());
+            for (qsizetype i = 0; i < size; ++i) {
+                char32_t c = piece[i].unicode();
+                if (piece[i].isHighSurrogate() && i + 1 < piece.size() && piece[i + 1].isLowSurrogate()) c = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
+                if (ours(c)) return at + i;
+            }
+        }
+        return n;
+    }
+    for (qsizetype at = from; at > 0; at -= kPiece) {
+        const qsizetype base = std::max<qsizetype>(0, at - kPiece - 1);
+        const QString piece = Slice(base, at);
+        for (qsizetype i = piece.size(); i > 0 && base + i > at - kPiece; --i) {
+            char32_t c = piece[i - 1].unicode();
+            if (piece[i - 1].isLowSurrogate() && i > 1 && piece[i - 2].isHighSurrogate()) c = QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
+            if (ours(c)) return base + i;
+        }
+    }
+    return 0;
+}
+
+// The gap for a window whose edge falls inside a run of the other direction than the line's,
+// which goes on past the window's reach, where the window also holds text of the line's own
+// direction: the whole line draws that run's far end beside it. The window then reaches on to
+// the run's far end, and as far again past it, as it reaches from the cursor, and leaves out
+// the run's inner part; where no cut of the run lies near, it stays as it was.
+EditText::Placement EditText::Bridge(Placement at, qsizetype cursor, qsizetype half, qsizetype margin, int direction) const {
+    const qsizetype n = Length();
+    if (direction < 0 || embeddings_ > 0) return at;
+    const int run = 1 - direction;
+    const qsizetype reach = margin / 2;
+    const qsizetype far = std::max<qsizetype>(margin, half / 2);  // how much of the far end is held
+    const auto inRun = [&](qsizetype edge) { return edge > 0 && edge < n && !Cuttable(edge); };
+    if (inRun(at.to)) {
+        const qsizetype start = RunEnd(at.to, direction, false);
+        const qsizetype end = RunEnd(at.to, direction, true);
+        if (start <= at.from) return at;
+        const qsizetype a = RunCutNear(at.to, reach, run);
+        const qsizetype b = RunCutNear(end - far, reach, run);
+        if (a < 0 || b < 0 || b - a < margin || a - cursor < margin) return at;
+        const qsizetype to = Snap(end + far, true);
+        const qsizetype found = to < n ? Edge(to, reach, direction) : n;
+        return {at.from, found < 0 ? to : found, QChar(), a, b};
+    }
+    if (inRun(at.from)) {
+        const qsizetype start = RunEnd(at.from, direction, false);
+        const qsizetype end = RunEnd(at.from, direction, true);
+        if (end >= at.to) return at;
+        const qsizetype a = RunCutNear(start + far, reach, run);
+        const qsizetype b = RunCutNear(at.from, reach, run);
+        if (a < 0 || b < 0 || b - a < margin || cursor - b < margin) return at;
+        const qsizetype from = Snap(start - far, false);
+        const qsizetype found = from > 0 ? Edge(from, reach, direction) : 0;
+        return {found < 0 ? from : found, at.to, QChar(), a, b};
+    }
+    return at;
 }
 
 bool EditText::NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const {
     const qsizetype n = Length();
     if (windowed_ != (n > limits_.whole)) return true;
     if (!windowed_) return false;
-    const qsizetype c = cursor - start_;
-    const qsizetype w = window_.size();
-    const bool nearStart = start_ > 0 && c < margin;
-    const bool nearEnd = WindowEnd() < n && w - c < margin;
-    const bool overgrown = w > 2 * (half + margin);
-    return nearStart || nearEnd || overgrown;
+    const bool nearStart = start_ > 0 && cursor - start_ < margin;
+    const bool nearEnd = WindowEnd() < n && WindowEnd() - cursor < margin;
+    const bool nearGap = gap_ && cursor > GapFrom() - margin && cursor < GapTo() + margin;
+    // Each piece may grow as far as a window without a gap.
+    const bool overgrown = std::max(gap_ ? gapAt_ : window_.size(), window_.size() - (gap_ ? gapAt_ : 0)) > 2 * (half + margin);
+    return nearStart || nearEnd || nearGap || overgrown;
 }
 
-bool EditText::MarkStale() const { return windowed_ && DirectionMark(start_, WindowEnd()) != mark_; }
+bool EditText::MarkStale() const {
+    return windowed_ && DirectionMark({start_, WindowEnd(), QChar(), GapFrom(), GapTo()}) != mark_;
+}
 
 bool EditText::Ordered() const {
     if (!windowed_) return true;
     const auto edge = [&](qsizetype at) { return at <= 0 || at >= Length() || Cuttable(at); };
+    if (gap_) {
+        // The run's letters at both cuts, whichever way the line now runs.
+        const QString at = Slice(GapFrom(), GapFrom() + 2);
+        const int run = Strength(at.size() > 1 && at[0].isHighSurrogate() ? QChar::surrogateToUcs4(at[0], at[1]) : char32_t(at[0].unicode()));
+        if (run < 0 || !RunCut(GapFrom(), run) || !RunCut(GapTo(), run)) return false;
+    }
     return edge(start_) && edge(WindowEnd());
 }
 
 void EditText::Gather() {
+    if (gap_) {
+        // The gap goes back between the window's two pieces.
+        window_.insert(gapAt_, QStringView(outside_).mid(start_, gap_));
+        outside_.remove(start_, gap_);
+        gap_ = 0;
+    }
+    gapAt_ = 0;
     if (window_.isEmpty() && start_ == 0) return;
     // Exactly what is needed: growing by the toolkit's rule could double a text of megabytes.
     const qsizetype need = outside_.size() + window_.size();
@@ -269,12 +414,15 @@ void EditText::MoveTo(const Placement& at) {
     const qsizetype e = WindowEnd();
     const qsizetype from = std::clamp<qsizetype>(at.from, 0, n);
     const qsizetype to = std::clamp<qsizetype>(at.to, from, n);
+    const qsizetype gapFrom = std::clamp<qsizetype>(at.gapFrom, from, to);
+    const qsizetype gapTo = std::clamp<qsizetype>(at.gapTo, gapFrom, to);
     windowed_ = n > limits_.whole;
     mark_ = windowed_ ? at.mark : QChar();
-    if (from == s && to == e) return;
+    const bool gap = windowed_ && gapFrom < gapTo;
+    if (from == s && to == e && (gap ? gapFrom == GapFrom() && gapTo == GapTo() : !gap_)) return;
     const bool right = from >= s && to >= e && from <= e;
     const bool left = from <= s && to <= e && to >= s;
-    if (!window_.isEmpty() && (right || left)) {
+    if (!window_.isEmpty() && !gap && !gap_ && (right || left)) {
         // Only the text between the old window and the new moves, next to the window.
         QString window = Slice(from, to);
         const qsizetype growth = right ? (from - s) - (to - e) : (e - to) - (s - from);
@@ -289,6 +437,18 @@ void EditText::MoveTo(const Placement& at) {
         return;
     }
     Gather();
+    if (gap) {
+        // The two pieces come out of the text; what lies between them stays, as the gap.
+        window_.reserve(gapFrom - from + to - gapTo);
+        window_.append(QStringView(outside_).mid(from, gapFrom - from));
+        window_.append(QStringView(outside_).mid(gapTo, to - gapTo));
+        outside_.remove(gapTo, to - gapTo);
+        outside_.remove(from, gapFrom - from);
+        gapAt_ = gapFrom - from;
+        gap_ = gapTo - gapFrom;
+        start_ = from;
+        return;
+    }
     window_ = outside_.mid(from, to - from);
     outside_.remove(from, to - from);
     if (!windowed_) outside_.squeeze();  // what was a long text's room goes
@@ -354,6 +514,7 @@ void EditText::SetText(QString text) {
     outside_.squeeze();
     window_ = std::move(text);
     start_ = 0;
+    gapAt_ = gap_ = 0;
     mark_ = QChar();
     windowed_ = false;
 }
@@ -361,6 +522,7 @@ void EditText::SetText(QString text) {
 void EditText::EditWindow(qsizetype at, qsizetype removed, QStringView inserted) {
     embeddings_ += Embeddings(inserted) - Embeddings(QStringView(window_).mid(at, removed));
     window_.replace(at, removed, inserted.data(), inserted.size());
+    if (gap_ && at + removed <= gapAt_) gapAt_ += inserted.size() - removed;
 }
 
 EditText::Found EditText::FindEdit(QStringView held, qsizetype cursorBefore, qsizetype anchorBefore, qsizetype cursorAfter,
@@ -379,18 +541,20 @@ EditText::Found EditText::FindEdit(QStringView held, qsizetype cursorBefore, qsi
     const qsizetype past = word ? 0 : std::max(cursorBefore, anchorBefore);
     const qsizetype most = std::min({held.size() - p, shown.size() - p, held.size() - cursorAfter, shown.size() - past});
     while (q < most && held[held.size() - 1 - q] == shown[shown.size() - 1 - q]) ++q;
-    const qsizetype mark = mark_.isNull() ? 0 : 1;
-    const qsizetype from = start_ + std::max<qsizetype>(0, p - mark);
-    const qsizetype to = start_ + std::max<qsizetype>(0, shown.size() - q - mark);
-    return {from, to, held.mid(p, held.size() - q - p).toString()};
+    return {ToWhole(p), ToWhole(shown.size() - q), held.mid(p, held.size() - q - p).toString()};
 }
 
 void EditText::Replace(qsizetype from, qsizetype to, QStringView with) {
     const qsizetype n = Length();
     from = std::clamp<qsizetype>(from, 0, n);
     to = std::clamp<qsizetype>(to, from, n);
-    if (from >= start_ && to <= WindowEnd() && window_.size() + with.size() - (to - from) <= 4 * limits_.whole) {
-        EditWindow(from - start_, to - from, with);
+    const bool inPiece = (from >= start_ && to <= GapFrom()) || (gap_ && from >= GapTo() && to <= WindowEnd());
+    if (inPiece && window_.size() + with.size() - (to - from) <= 4 * limits_.whole) {
+        // (At the gap, an edit of the second piece goes after it.)
+        const qsizetype mark = mark_.isNull() ? 0 : 1, gapAt = gapAt_;
+        const bool second = gap_ && from >= GapTo();
+        EditWindow(ToShown(from) - mark, to - from, with);
+        if (second) gapAt_ = gapAt;
         return;
     }
     Gather();

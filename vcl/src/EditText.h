@@ -46,10 +46,13 @@ public:
         int pixelsPerCharacter = 3;
     };
 
-    // Where a window goes: [from, to) of the whole text, and the mark in front of it.
+    // Where a window goes: [from, to) of the whole text, and the mark in front of it; but for
+    // [gapFrom, gapTo), where that is not empty: the inner part of a run of the other direction
+    // than the line's, longer than the window can hold, which the toolkit is not handed.
     struct Placement {
         qsizetype from = 0, to = 0;
         QChar mark;
+        qsizetype gapFrom = 0, gapTo = 0;
     };
 
     qsizetype Length() const noexcept { return outside_.size() + window_.size(); }
@@ -57,11 +60,17 @@ public:
     QString Text() const { return Slice(0, Length()); }
     bool Windowed() const noexcept { return windowed_; }
     qsizetype WindowStart() const noexcept { return start_; }
-    qsizetype WindowEnd() const noexcept { return start_ + window_.size(); }
+    qsizetype WindowEnd() const noexcept { return start_ + window_.size() + gap_; }
+    // The part of [WindowStart(), WindowEnd()) the toolkit is not handed; empty (both at the
+    // window's end) where there is none.
+    qsizetype GapFrom() const noexcept { return start_ + (gap_ ? gapAt_ : window_.size()); }
+    qsizetype GapTo() const noexcept { return GapFrom() + gap_; }
+    bool Gapped() const noexcept { return gap_ > 0; }
     QChar Mark() const noexcept { return mark_; }
     // What the toolkit holds: the mark, if any, then the window.
     QString Shown() const { return mark_.isNull() ? window_ : mark_ + window_; }
-    // A position in what the toolkit holds, in the whole text.
+    // A position in what the toolkit holds, in the whole text, and back; one in the gap is
+    // shown where the gap is, which in the whole text is the gap's start.
     qsizetype ToWhole(qsizetype shown) const noexcept;
     qsizetype ToShown(qsizetype whole) const noexcept;
 
@@ -95,16 +104,23 @@ public:
     // very piece of the whole line it is (between two strong characters, not both of the other
     // direction than the line's, in a text with no explicit embedding), where such a place
     // lies within half a margin of the grapheme boundary half a window from the cursor.
+    // Where none does, for the edge falls inside a run of the other direction that reaches
+    // on past the window's reach, from text of the line's own direction in the window, the
+    // whole line draws that run's far end beside the cursor's side of it: the window then
+    // holds the run's far end too, and the text around it, and leaves out the run's inner
+    // part, cut where a blank follows one of its letters and another follows, so that both
+    // pieces are laid out, back to back, as the whole line lays them out.
     Placement Place(qsizetype cursor, qsizetype half, qsizetype margin) const;
     // Whether a window's edge at `at` is such a place.
     bool Cuttable(qsizetype at) const;
-    // Whether a cursor at `cursor` (in the whole text) is too near the window's edge, or the
-    // window has grown past what it may hold.
+    // Whether a cursor at `cursor` (in the whole text) is too near the window's edge or its
+    // gap, or the window has grown past what it may hold.
     bool NeedsMove(qsizetype cursor, qsizetype half, qsizetype margin) const;
     // Whether the mark in front of the window is still the one Place would give it.
     bool MarkStale() const;
-    // Whether the toolkit lays the window out as the very piece of the whole line it is: each
-    // edge that cuts the text is such a place. Where one cuts a run of the other direction,
+    // Whether the toolkit lays the window out as the very piece of the whole line it is, or as
+    // its two pieces: each edge that cuts the text is such a place, and a gap still lies
+    // between places Place cuts a run at. Where an edge cuts a run of the other direction,
     // that run is ordered within the window alone.
     bool Ordered() const;
     // Moves the window; where the new one overlaps the old, only the text between moves.
@@ -112,7 +128,8 @@ public:
 
     // The whole text replaced; the window is then the whole, until the next MoveTo.
     void SetText(QString text);
-    // An edit inside the window, in window positions, as the toolkit made it.
+    // An edit inside the window, in window positions, as the toolkit made it; with a gap, in
+    // one of its two pieces (one at the gap goes before it).
     void EditWindow(qsizetype at, qsizetype removed, QStringView inserted);
     // The toolkit's edit of what it was handed, in the whole text: [from, to) became `inserted`.
     struct Found {
@@ -132,13 +149,19 @@ public:
 private:
     void Gather();
     int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
-    QChar DirectionMark(qsizetype from, qsizetype to) const;
+    QChar DirectionMark(const Placement& at) const;
     qsizetype Edge(qsizetype cut, qsizetype reach, int direction) const;
+    bool RunCut(qsizetype at, int run) const;
+    qsizetype RunCutNear(qsizetype at, qsizetype reach, int run) const;
+    qsizetype RunEnd(qsizetype from, int direction, bool forward) const;
+    Placement Bridge(Placement at, qsizetype cursor, qsizetype half, qsizetype margin, int direction) const;
 
     Limits limits_;
-    QString outside_;      // the text before the window and the text after it
+    QString outside_;      // the text before the window, its gap, and the text after it
     QString window_;       // what the toolkit holds, without the mark
     qsizetype start_ = 0;  // where the window goes in
+    qsizetype gapAt_ = 0;  // where in the window its gap lies, and how long it is
+    qsizetype gap_ = 0;
     QChar mark_;
     bool windowed_ = false;
     qsizetype embeddings_ = 0;  // explicit embeddings, overrides, isolates and their ends held

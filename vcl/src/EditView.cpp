@@ -14,10 +14,20 @@ qsizetype FarEnd::At(qsizetype length) const noexcept {
     return -1;
 }
 
-void FarEnd::Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length) noexcept {
+void FarEnd::Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length, qsizetype cursor, WindowGap gap) noexcept {
     Clear();
     if (anchor < from) before_ = anchor;
     if (anchor > to) afterFromEnd_ = length - anchor;
+    if (gap.from >= gap.to || Held()) return;
+    const bool across = anchor < cursor ? anchor < gap.to && cursor > gap.from : anchor > gap.from && cursor < gap.to;
+    if (!across) return;
+    if (anchor < cursor) {
+        before_ = anchor;
+    } else {
+        afterFromEnd_ = length - anchor;
+    }
+    // The toolkit's selection still ends where the anchor shows, or at the gap that holds it.
+    edge_ = anchor <= gap.from ? anchor - from : gap.at + std::max<qsizetype>(0, anchor - gap.to);
 }
 
 void FarEnd::Follow(std::optional<qsizetype> anchor, qsizetype cursor, qsizetype window, bool extends) noexcept {

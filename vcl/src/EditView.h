@@ -15,6 +15,11 @@
 // here, and sets the toolkit's state as answered. Nothing here knows a widget.
 namespace vcl::detail {
 
+// A window's gap: [from, to) of the whole text, at `at` of the window.
+struct WindowGap {
+    qsizetype from = 0, to = 0, at = 0;
+};
+
 // A selection's end outside the window the toolkit holds, which the toolkit's own selection
 // cannot reach: it then ends at the window's edge on that side. Kept before the window as a
 // position, or after it as a distance from the text's end, so that neither moves while the
@@ -25,13 +30,18 @@ public:
     bool Before() const noexcept { return before_ >= 0; }
     // Where it lies in a text of `length`, or -1 where none is held.
     qsizetype At(qsizetype length) const noexcept;
-    void Clear() noexcept { before_ = afterFromEnd_ = -1; }
+    void Clear() noexcept { before_ = afterFromEnd_ = edge_ = -1; }
     // The selection's other end at `anchor` of a text of `length` whose window is [from, to]:
-    // held where it lies outside the window.
-    void Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length) noexcept;
-    void SetBefore(qsizetype at) noexcept { before_ = at; }
-    // The window's edge on its side, in a window of `window` units.
-    qsizetype Edge(qsizetype window) const noexcept { return Before() ? 0 : window; }
+    // held where it lies outside the window. Where the window has a gap, and the anchor lies
+    // in it or across it from the cursor, it is held too, for the toolkit's selection then
+    // leaves out the gap: it ends where the anchor shows, or at the gap that holds it.
+    void Set(qsizetype anchor, qsizetype from, qsizetype to, qsizetype length, qsizetype cursor = 0, WindowGap gap = {}) noexcept;
+    void SetBefore(qsizetype at) noexcept {
+        before_ = at;
+        edge_ = -1;
+    }
+    // The window's edge on its side, or its gap, in a window of `window` units.
+    qsizetype Edge(qsizetype window) const noexcept { return edge_ >= 0 ? edge_ : Before() ? 0 : window; }
     // After the toolkit's input it holds while the toolkit's own selection still ends at that
     // edge (`anchor`, its other end, or none where nothing is selected): the toolkit has only
     // moved its cursor; or, nothing selected, where the input `extends` the selection and the
@@ -47,6 +57,7 @@ public:
 private:
     qsizetype before_ = -1;
     qsizetype afterFromEnd_ = -1;
+    qsizetype edge_ = -1;  // where the toolkit's selection ends: the gap, or -1 for the window's edge
 };
 
 // Where the view keeps its place as the window moves: a position both windows hold, with the

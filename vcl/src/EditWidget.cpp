@@ -101,7 +101,14 @@ void EditWidget::Before() {
     before_ = EditHistory::State::Of(c, a);
     beforeAnchor_ = a;
     beforeShown_ = cursorPosition();
-    beforeAnchorShown_ = text_.ToShown(std::clamp(a, text_.WindowStart(), text_.WindowEnd()));
+    beforeAnchorShown_ = ShownAnchor(a);
+}
+
+// Where the toolkit's selection ends for a selection whose other end is `anchor`: there, or at
+// the window's edge or its gap where that end is held beyond them.
+qsizetype EditWidget::ShownAnchor(qsizetype anchor) const {
+    if (far_.Held()) return far_.Edge(QLineEdit::text().size() - Mark()) + Mark();
+    return text_.ToShown(std::clamp(anchor, text_.WindowStart(), text_.WindowEnd()));
 }
 
 // The toolkit's edit of its window, found by comparing what it holds with what it was given,
@@ -118,7 +125,12 @@ void EditWidget::Sync() {
     const qsizetype from = edit.from;
     const QString& inserted = edit.inserted;
     const QString removed = text_.Slice(from, edit.to);
-    text_.EditWindow(from - text_.WindowStart(), edit.to - from, inserted);
+    if (text_.Gapped() && from <= text_.GapFrom() && edit.to >= text_.GapTo()) {
+        // An edit across the gap takes the gap with it, as the whole text's edit.
+        text_.Replace(from, edit.to, inserted);
+    } else {
+        text_.EditWindow(text_.ToShown(from) - Mark(), edit.to - from, inserted);
+    }
     Shown();
     if (text_.Windowed() && held.isRightToLeft() != leftRtl_) {
         // The edit turned the line. The toolkit keeps its scroll, as the whole line would, but
@@ -203,10 +215,13 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             paintedRtl_ = rtl;
         }
         const qsizetype delta = n - old.length;
-        const qsizetype was = SteadyPlace(text_, old.start, old.end, old.length, change.from, change.to, rtl);
+        qsizetype was = SteadyPlace(text_, old.start, old.end, old.length, change.from, change.to, rtl);
+        // (Not in a gap: the toolkit holds none of it.)
+        if ((was > old.gapFrom && was < old.gapTo) || (was + delta * rtl > text_.GapFrom() && was + delta * rtl < text_.GapTo())) was = -1;
         const bool anchored = was >= 0;
         const qsizetype now = rtl ? was + delta : was;
-        const qreal wasX = anchored ? d->control->cursorToX(AsInt(was - old.start + old.mark)) : 0;
+        const qsizetype wasAt = was - old.start - (was >= old.gapTo ? old.gapTo - old.gapFrom : 0);
+        const qreal wasX = anchored ? d->control->cursorToX(AsInt(wasAt + old.mark)) : 0;
         const int scroll = d->hscroll;
         const QString held = QLineEdit::text();
         const qreal heldWidth = d->control->naturalTextWidth();
@@ -215,13 +230,14 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         m.wasWindowed = old.windowed;
         m.windowed = text_.Windowed();
         m.wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
-        m.isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
+        m.isLeft = !text_.Windowed() || (!text_.Gapped() && (rtl ? end == n : start == 0));
         m.sameWay = leftRtl_ == rtl && held.isRightToLeft() == rtl;
         m.changed = changed;
         m.scroll = scroll;
         m.anchored = anchored;
         m.x = anchored ? qRound(d->control->cursorToX(AsInt(text_.ToShown(now))) - wasX) : 0;
-        if (viewAt_ >= start && viewAt_ <= end && QLineEdit::text().isRightToLeft() == paintedRtl_) {
+        const bool inGap = viewAt_ > text_.GapFrom() && viewAt_ < text_.GapTo();
+        if (viewAt_ >= start && viewAt_ <= end && !inGap && QLineEdit::text().isRightToLeft() == paintedRtl_) {
             m.painted = qRound(d->control->cursorToX(AsInt(text_.ToShown(viewAt_)))) - viewX_;
         }
         m.heldWidth = heldWidth;
@@ -246,15 +262,18 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         m.holds = [this](int scroll) { return Holds(scroll); };
         if (const std::optional<int> scrolled = MoveView(m, track_)) d->hscroll = *scrolled;
         leftRtl_ = rtl;
-        if (track_.left == kUnknownX || !text_.Ordered()) placed_ = false;
+        // Beside a gap, the whole line draws the text on its far side as much further off as
+        // the gap is wide, which the box does not lay out.
+        if (track_.left == kUnknownX || !text_.Ordered() || text_.Gapped()) placed_ = false;
         Shown();
     } else {
         ComeIn(cursor);
     }
     const qsizetype from = text_.WindowStart();
     const qsizetype to = text_.WindowEnd();
-    far_.Set(anchor, from, to, n);
-    ShowSelection(text_.ToShown(std::clamp(anchor, from, to)), text_.ToShown(cursor));
+    const WindowGap gap{text_.GapFrom(), text_.GapTo(), text_.GapFrom() - from};
+    far_.Set(anchor, from, to, n, cursor, gap);
+    ShowSelection(ShownAnchor(anchor), text_.ToShown(cursor));
     settling_ = false;
     Before();
     Caret(false);
@@ -291,7 +310,7 @@ bool EditWidget::Holds(int scroll) const {
 
 // What the toolkit holds now.
 void EditWidget::Shown() {
-    shown_ = {text_.WindowStart(), text_.WindowEnd(), Mark(), text_.Windowed(), Length()};
+    shown_ = {text_.WindowStart(), text_.WindowEnd(), Mark(), text_.Windowed(), Length(), text_.GapFrom(), text_.GapTo()};
 }
 
 void EditWidget::ShowSelection(qsizetype anchor, qsizetype cursor) {

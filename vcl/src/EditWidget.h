@@ -64,9 +64,9 @@ public:
     void DeleteFromMenu();
     QRect CursorRectangle() const { return cursorRect(); }
     // Whether the box knows where its view lies in the whole line. A jump of the window that
-    // the whole line's scroll cannot place, an edit that turns the line and a window whose
-    // runs are ordered within it alone lose it: where it lies then depends on the width of
-    // text the box does not lay out.
+    // the whole line's scroll cannot place, an edit that turns the line, a window whose runs
+    // are ordered within it alone and a window with a gap lose it: where it lies then depends
+    // on the width of text the box does not lay out.
     bool ViewPlaced() const noexcept { return placed_; }
     bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
     bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }
@@ -113,6 +113,7 @@ private:
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;
+    qsizetype ShownAnchor(qsizetype anchor) const;
     void ReleaseIfLarge(qsizetype before);
     static void TrimHeap();
 
@@ -146,6 +147,7 @@ private:
         int mark = 0;
         bool windowed = false;
         qsizetype length = 0;
+        qsizetype gapFrom = 0, gapTo = 0;  // the part it is not handed
     };
     View shown_;
     CaretNews told_;  // as last told to assistive technology

@@ -396,8 +396,10 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     //   it rounds once more: where the box holds a window, up to 2 pixels off;
     // - in a line with right-to-left text, where the box has lost where its view lies in the
     //   whole line, it guesses, and only the cursor's being in view is compared: where an edge
-    //   of the window cuts a run of the other direction than the line's (the window's runs are
-    //   then ordered within it alone), after a jump of the window that the whole line's
+    //   of the window cuts a run of the other direction than the line's that no gap serves (the
+    //   window's runs are then ordered within it alone), beside a gap the window leaves out of a
+    //   longer such run (the whole line draws the text on its far side as much further off as
+    //   the gap is wide, which the box does not lay out), after a jump of the window that the whole line's
     //   scroll cannot place, or after an edit that turned the line while the box held a
     //   window (the view's place in the whole line then depends on the width of text the box
     //   does not lay out);

@@ -273,7 +273,8 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         // the cursor put back from the end, in the window the text was handed in, before a paint
         {60000, 59900, 59900},         {60000, 59800, 59900},
         {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
-        {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_End, Shift}}},
+        {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_End, Shift}}},  {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_Home, Shift}}},
+        {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_Home}}},
         // a selection from the start typed over: the view jumps, then the typed character moves
         // the cursor before a paint
         {60000, 0, 30000, "", 30000, {{Qt::Key_Right, Shift}, {Qt::Key_unknown, {}, 1, "x"}}},

@@ -1001,3 +1001,144 @@ TEST(EditText, CutsOnlyWhereBothSidesOfTheCutAreLaidOutAsInTheWholeLine) {
         }
     }
 }
+
+namespace {
+
+// Words that differ from each other, so that a piece of the run is told by its glyphs.
+QString Words(int count) {
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        out += QChar(u'b' + static_cast<char16_t>(i % 20));
+        out += QChar(u'a' + static_cast<char16_t>(i / 20 % 26));
+        out += QStringLiteral("n ");
+    }
+    return out;
+}
+
+// The glyphs drawn within `reach` pixels of where a layout draws position `at`, each with its
+// distance from there, rounded to the pixel.
+std::vector<std::pair<int, quint32>> GlyphsAround(const QString& text, int at, qreal reach) {
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal x = line.cursorToX(at);
+    std::vector<std::pair<int, quint32>> out;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            if (std::abs(positions[i].x() - x) <= reach) out.emplace_back(qRound(positions[i].x() - x), indexes[i]);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Beside a run of the other direction than the line's that is longer than the window, the
+// whole line draws the run's far end next to the line's own text. The window then holds both
+// ends of the run and leaves out its inner part, the gap, so that around the cursor the
+// toolkit draws what the whole line draws there.
+TEST(EditText, HoldsBothEndsOfARunOfTheOtherDirectionLongerThanTheWindow) {
+    const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");  // 5 units
+    const QString hebrews = QString::fromUtf8("\xD7\x90\xD7\x91\xD7\x92 \xD7\x93\xD7\x94\xD7\x95 ");  // 8
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype cursor;
+        bool gap;
+    };
+    const Case cases[] = {
+        {"a Hebrew line of Latin words, the cursor at its start", hebrew + Words(60), 0, true},
+        {"... at the end of its Hebrew word", hebrew + Words(60), 5, true},
+        {"... and more Hebrew after the Latin words", hebrew + Words(60) + hebrews.repeated(6), 2, true},
+        {"a Latin line with Hebrew words longer than the window, the cursor after them",
+         Words(10) + hebrews.repeated(30) + Words(10), 40 + 240 + 12, true},
+        {"... and before them", Words(10) + hebrews.repeated(30) + Words(10), 30, true},
+        // Refused: the run's far end lies within the window's reach, or the window lies inside
+        // the run, or the run is one word, with no blank to cut it at.
+        {"the run ends within reach", hebrew + Words(14), 0, false},
+        {"the window inside the run", hebrew + Words(60), 120, false},
+        {"one long word", hebrew + QString(240, QChar(u'x')), 0, false},
+    };
+    for (const Case& c : cases) {
+        EditText text;
+        text.SetLimits({16, 40, 16, 0});
+        text.SetText(c.text);
+        const EditText::Placement at = text.Place(c.cursor, 40, 16);
+        ASSERT_EQ(at.gapFrom < at.gapTo, c.gap) << c.name << ": the window [" << at.from << ", " << at.to << ") gap [" << at.gapFrom
+                                                << ", " << at.gapTo << ")";
+        text.MoveTo(at);
+        EXPECT_EQ(text.Text(), c.text) << c.name;
+        EXPECT_EQ(text.Gapped(), c.gap) << c.name;
+        if (!c.gap) continue;
+        EXPECT_TRUE(text.Ordered()) << c.name;
+        EXPECT_FALSE(text.NeedsMove(c.cursor, 40, 16)) << c.name;
+        const QString shown = text.Shown();
+        EXPECT_EQ(shown.mid(text.Mark().isNull() ? 0 : 1), c.text.mid(at.from, at.gapFrom - at.from) + c.text.mid(at.gapTo, at.to - at.gapTo))
+            << c.name;
+        // Around the cursor, and a few characters either side of it, the same glyphs in the
+        // same places as in the whole line.
+        for (qsizetype p = std::max(at.from, c.cursor - 4); p <= std::min(text.GapFrom(), c.cursor + 4); ++p) {
+            EXPECT_EQ(GlyphsAround(shown, AsInt(text.ToShown(p)), 60), GlyphsAround(c.text, AsInt(p), 60)) << c.name << ", at " << p;
+        }
+    }
+}
+
+// The window's two pieces are the text's as the toolkit edits them; an edit anywhere else, or
+// across the gap, is the whole text's. Positions map piecewise, and one in the gap shows where
+// the gap is; the window moves as the cursor comes near the gap, as near one of its edges.
+TEST(EditText, EditsAndMapsAWindowWithAGap) {
+    const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
+    const QString whole = hebrew + Words(60);
+    EditText text;
+    text.SetLimits({16, 40, 16, 0});
+    text.SetText(whole);
+    const EditText::Placement at = text.Place(0, 40, 16);
+    ASSERT_LT(at.gapFrom, at.gapTo);
+    text.MoveTo(at);
+    const qsizetype mark = text.Mark().isNull() ? 0 : 1;
+    const qsizetype a = at.gapFrom, b = at.gapTo;
+    EXPECT_EQ(text.ToShown(a - 1), a - 1 - at.from + mark);
+    EXPECT_EQ(text.ToShown(b + 1), a + 1 - at.from + mark);
+    EXPECT_EQ(text.ToShown((a + b) / 2), a - at.from + mark);
+    EXPECT_EQ(text.ToWhole(a - at.from + mark + 1), b + 1);
+    EXPECT_EQ(text.Slice(a - 2, b + 2), whole.mid(a - 2, b - a + 4));
+    // The cursor nearer the gap than the margin, from either side.
+    EXPECT_TRUE(text.NeedsMove(a - 8, 40, 16));
+    EXPECT_TRUE(text.NeedsMove(b + 8, 40, 16));
+    struct Case {
+        const char* name;
+        qsizetype from, to;
+        QString with;
+        bool gapped;  // the window keeps its gap
+    };
+    const Case cases[] = {
+        {"typed in the first piece", 3, 3, "xy", true},
+        {"deleted in the first piece, up to the gap", a - 2, a, "", true},
+        {"typed at the second piece's start", b, b, "xy", true},
+        {"deleted in the second piece", b + 1, b + 3, "", true},
+        {"across the gap", a - 1, b + 1, "z", false},
+    };
+    for (const Case& c : cases) {
+        EditText edited = text;
+        edited.Replace(c.from, c.to, c.with);
+        EXPECT_EQ(edited.Text(), QString(whole).replace(c.from, c.to - c.from, c.with)) << c.name;
+        EXPECT_EQ(edited.Gapped(), c.gapped) << c.name;
+        // The toolkit's own edit of what it holds, inside a piece (at the gap it goes before it).
+        if (!c.gapped || c.from == b) continue;
+        EditText typed = text;
+        typed.EditWindow(typed.ToShown(c.from) - mark, c.to - c.from, c.with);
+        EXPECT_EQ(typed.Text(), edited.Text()) << c.name;
+        EXPECT_EQ(typed.GapTo() - typed.GapFrom(), b - a) << c.name;
+    }
+    // Moved away, the gap goes back in its place.
+    text.MoveTo(text.Place(whole.size(), 40, 16));
+    EXPECT_FALSE(text.Gapped());
+    EXPECT_EQ(text.Text(), whole);
+}
