@@ -297,33 +297,50 @@ qsizetype EditText::RunCutNear(qsizetype at, qsizetype reach, int run) const {
 
 // Where the run of text without a letter of `direction` that holds `from` ends, going forward
 // (the position of the first such letter, or the text's end) or back (just past the last one
-// before it, or 0). Read a piece at a time: the run can be the whole text.
-qsizetype EditText::RunEnd(qsizetype from, int direction, bool forward) const {
-    constexpr qsizetype kPiece = 4096;
+// before it, or 0), or at `limit` if that comes first. The run can be the whole text: it is
+// read where it is kept, a code unit at a time, and most are told apart from such a letter
+// without a lookup.
+qsizetype EditText::RunEnd(qsizetype from, int direction, bool forward, qsizetype limit) const {
     const qsizetype n = Length();
-    const auto ours = [direction](char32_t c) { return Strength(c) == direction; };
+    if (limit < 0) limit = forward ? n : 0;
+    limit = forward ? std::clamp(limit, from, n) : std::clamp<qsizetype>(limit, 0, from);
+    const qsizetype gapFrom = GapFrom(), gapTo = GapTo(), end = WindowEnd();
+    // Each part of the text in order, with where it begins in the whole and where it is kept.
+    const struct {
+        qsizetype from, to;
+        const char16_t* at;
+    } parts[] = {
+        {0, start_, reinterpret_cast<const char16_t*>(outside_.utf16())},
+        {start_, gapFrom, reinterpret_cast<const char16_t*>(window_.utf16())},
+        {gapFrom, gapTo, reinterpret_cast<const char16_t*>(outside_.utf16()) + start_},
+        {gapTo, end, reinterpret_cast<const char16_t*>(window_.utf16()) + (gapFrom - start_)},
+        {end, n, reinterpret_cast<const char16_t*>(outside_.utf16()) + start_ + gap_},
+    };
+    // Whether the code unit at `i` of a part `size` long, read with its pair where it is one, is
+    // such a letter: right-to-left letters lie from U+0590 on, and the Hebrew and Arabic blocks
+    // hold no left-to-right one.
+    const auto ours = [direction](const char16_t* p, qsizetype i, qsizetype size) {
+        const char16_t c = p[i];
+        if (direction == 1 ? c < 0x0590 : (c < 0x41 || (c >= 0x0590 && c < 0x0900))) return false;
+        char32_t u = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(p[i + 1])) u = QChar::surrogateToUcs4(c, p[i + 1]);
+        if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(p[i - 1])) u = QChar::surrogateToUcs4(p[i - 1], c);
+        return Strength(u) == direction;
+    };
     if (forward) {
-        for (qsizetype at = from; at < n; at += kPiece) {
-            const QString piece = Slice(at, std::min(n, at + kPiece + 1));
-            const qsizetype size = std::min(kPiece, piece.size());
-            for (qsizetype i = 0; i < size; ++i) {
-                char32_t c = piece[i].unicode();
-                if (piece[i].isHighSurrogate() && i + 1 < piece.size() && piece[i + 1].isLowSurrogate()) c = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
-                if (ours(c)) return at + i;
+        for (const auto& part : parts) {
+            for (qsizetype i = std::max(from, part.from); i < std::min(part.to, limit); ++i) {
+                if (ours(part.at, i - part.from, part.to - part.from)) return i;
             }
         }
-        return n;
+        return limit;
     }
-    for (qsizetype at = from; at > 0; at -= kPiece) {
-        const qsizetype base = std::max<qsizetype>(0, at - kPiece - 1);
-        const QString piece = Slice(base, at);
-        for (qsizetype i = piece.size(); i > 0 && base + i > at - kPiece; --i) {
-            char32_t c = piece[i - 1].unicode();
-            if (piece[i - 1].isLowSurrogate() && i > 1 && piece[i - 2].isHighSurrogate()) c = QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
-            if (ours(c)) return base + i;
+    for (auto it = std::rbegin(parts); it != std::rend(parts); ++it) {
+        for (qsizetype i = std::min(from, it->to); i > std::max(it->from, limit); --i) {
+            if (ours(it->at, i - 1 - it->from, it->to - it->from)) return i;
         }
     }
-    return 0;
+    return limit;
 }
 
 // The gap for a window whose edge falls inside a run of the other direction than the line's,
@@ -339,9 +356,10 @@ EditText::Placement EditText::Bridge(Placement at, qsizetype cursor, qsizetype h
     const qsizetype far = std::max<qsizetype>(margin, half / 2);  // how much of the far end is held
     const auto inRun = [&](qsizetype edge) { return edge > 0 && edge < n && !Cuttable(edge); };
     if (inRun(at.to)) {
-        const qsizetype start = RunEnd(at.to, direction, false);
-        const qsizetype end = RunEnd(at.to, direction, true);
+        // (Where the run holds the whole window it goes back no further than that.)
+        const qsizetype start = RunEnd(at.to, direction, false, at.from);
         if (start <= at.from) return at;
+        const qsizetype end = RunEnd(at.to, direction, true);
         const qsizetype a = RunCutNear(at.to, reach, run);
         const qsizetype b = RunCutNear(end - far, reach, run);
         if (a < 0 || b < 0 || b - a < margin || a - cursor < margin) return at;
@@ -350,9 +368,9 @@ EditText::Placement EditText::Bridge(Placement at, qsizetype cursor, qsizetype h
         return {at.from, found < 0 ? to : found, QChar(), a, b};
     }
     if (inRun(at.from)) {
-        const qsizetype start = RunEnd(at.from, direction, false);
-        const qsizetype end = RunEnd(at.from, direction, true);
+        const qsizetype end = RunEnd(at.from, direction, true, at.to);
         if (end >= at.to) return at;
+        const qsizetype start = RunEnd(at.from, direction, false);
         const qsizetype a = RunCutNear(start + far, reach, run);
         const qsizetype b = RunCutNear(at.from, reach, run);
         if (a < 0 || b < 0 || b - a < margin || cursor - b < margin) return at;
@@ -392,20 +410,17 @@ bool EditText::Ordered() const {
 }
 
 void EditText::Gather() {
-    if (gap_) {
-        // The gap goes back between the window's two pieces.
-        window_.insert(gapAt_, QStringView(outside_).mid(start_, gap_));
-        outside_.remove(start_, gap_);
-        gap_ = 0;
-    }
-    gapAt_ = 0;
     if (window_.isEmpty() && start_ == 0) return;
     // Exactly what is needed: growing by the toolkit's rule could double a text of megabytes.
     const qsizetype need = outside_.size() + window_.size();
     if (outside_.capacity() < need) outside_.reserve(need);
-    outside_.insert(start_, window_);
+    // Each piece goes back beside the gap, which stays where it is kept.
+    const qsizetype first = gap_ ? gapAt_ : window_.size();
+    if (gap_) outside_.insert(start_ + gap_, QStringView(window_).mid(first));
+    outside_.insert(start_, QStringView(window_).left(first));
     window_.clear();
     start_ = 0;
+    gapAt_ = gap_ = 0;
 }
 
 void EditText::MoveTo(const Placement& at) {
@@ -436,6 +451,7 @@ void EditText::MoveTo(const Placement& at) {
         start_ = from;
         return;
     }
+    if (gap && gap_ && SlidePieces(from, gapFrom, gapTo, to)) return;
     Gather();
     if (gap) {
         // The two pieces come out of the text; what lies between them stays, as the gap.
@@ -453,6 +469,41 @@ void EditText::MoveTo(const Placement& at) {
     outside_.remove(from, to - from);
     if (!windowed_) outside_.squeeze();  // what was a long text's room goes
     start_ = from;
+}
+
+// One piece of the window, [s, e) of the whole text, kept at `w` of the window and at `o` of
+// the text outside it (where what lies before it ends and what lies after it begins), moved to
+// [f, t), which overlaps it: only the text between the two moves, as for a window without a gap.
+void EditText::SlidePiece(qsizetype w, qsizetype o, qsizetype s, qsizetype e, qsizetype f, qsizetype t) {
+    if (f == s && t == e) return;
+    const QString piece = Slice(f, t);
+    const bool right = f >= s && t >= e;
+    const qsizetype growth = right ? (f - s) - (t - e) : (e - t) - (s - f);
+    if (outside_.capacity() < outside_.size() + growth) outside_.reserve(outside_.size() + growth + (t - f));
+    if (right) {
+        outside_.replace(o, t - e, window_.constData() + w, f - s);  // what left the piece goes before it
+    } else {
+        outside_.replace(o - (s - f), s - f, window_.constData() + w + (t - s), e - t);  // ... or after it
+    }
+    window_.replace(w, e - s, piece);
+}
+
+// Moves a window with a gap to the pieces [f1, t1) and [f2, t2), where each overlaps the one it
+// replaces and the gap stays between them: the gap, which can be most of the text, stays where
+// it is kept. Whether it could.
+bool EditText::SlidePieces(qsizetype f1, qsizetype t1, qsizetype f2, qsizetype t2) {
+    const qsizetype s = start_, e = GapFrom(), b = GapTo(), end = WindowEnd();
+    const auto overlaps = [](qsizetype s, qsizetype e, qsizetype f, qsizetype t) {
+        return (f >= s && t >= e && f <= e) || (f <= s && t <= e && t >= s);
+    };
+    if (!overlaps(s, e, f1, t1) || t1 >= b || !overlaps(b, end, f2, t2) || f2 <= t1 || f1 >= t1 || f2 >= t2) return false;
+    SlidePiece(0, start_, s, e, f1, t1);
+    start_ = f1;
+    gapAt_ = t1 - f1;
+    gap_ = b - t1;
+    SlidePiece(gapAt_, start_ + gap_, b, end, f2, t2);
+    gap_ = f2 - t1;
+    return true;
 }
 
 // The position a word away, found as the toolkit finds it, in as much of the text around

@@ -148,12 +148,14 @@ public:
 
 private:
     void Gather();
+    void SlidePiece(qsizetype w, qsizetype o, qsizetype s, qsizetype e, qsizetype f, qsizetype t);
+    bool SlidePieces(qsizetype f1, qsizetype t1, qsizetype f2, qsizetype t2);
     int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
     QChar DirectionMark(const Placement& at) const;
     qsizetype Edge(qsizetype cut, qsizetype reach, int direction) const;
     bool RunCut(qsizetype at, int run) const;
     qsizetype RunCutNear(qsizetype at, qsizetype reach, int run) const;
-    qsizetype RunEnd(qsizetype from, int direction, bool forward) const;
+    qsizetype RunEnd(qsizetype from, int direction, bool forward, qsizetype limit = -1) const;
     Placement Bridge(Placement at, qsizetype cursor, qsizetype half, qsizetype margin, int direction) const;
 
     Limits limits_;

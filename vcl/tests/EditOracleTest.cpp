@@ -583,13 +583,19 @@ int FromEnvironment(const char* name, int otherwise) {
     return v && *v ? std::atoi(v) : otherwise;
 }
 
-void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, const Limits& limits, const Mix& mix) {
+// `start`, where given, is the text every seed starts from, the cursor in its first words.
+void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, const Limits& limits, const Mix& mix,
+           const QString& start = {}) {
     firstSeed = static_cast<std::uint32_t>(FromEnvironment("EDIT_ORACLE_SEED", static_cast<int>(firstSeed)));
     seeds = FromEnvironment("EDIT_ORACLE_SEEDS", seeds);
     steps = FromEnvironment("EDIT_ORACLE_STEPS", steps);
     for (int i = 0; i < seeds; ++i) {
         const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
-        const Scenario sc = RandomScenario(seed, steps, longest, mix);
+        Scenario sc = RandomScenario(seed, steps, longest, mix);
+        if (!start.isEmpty()) {
+            sc.text = start;
+            sc.cursor = seed % 12;
+        }
         std::string why;
         if (Run(sc, sc.steps, limits, &why) < 0) continue;
         if (std::getenv("EDIT_ORACLE_SURVEY")) {
@@ -664,4 +670,17 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
+}
+
+// A Hebrew line of Latin words longer than the window: the window holds both ends of the Latin
+// run and leaves out its inner part, which the keys, the pointer and the edits reach across.
+TEST(EditOracle, AgreesBesideARunOfTheOtherDirectionLongerThanTheWindow) {
+    QString start = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
+    for (int i = 0; start.size() < 300; ++i) start += QStringLiteral("palavra%1 ").arg(QChar(u'a' + i % 26));
+    if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) {
+        Check(1, 20, 100, 400, kSmall, FromMix(), start);
+        return;
+    }
+    Check(1, 20, 100, 400, kSmall, kKeys, start);
+    Check(1, 20, 100, 400, kSmall, kEverything, start);
 }
