@@ -1137,8 +1137,15 @@ TEST(EditText, EditsAndMapsAWindowWithAGap) {
         EXPECT_EQ(typed.Text(), edited.Text()) << c.name;
         EXPECT_EQ(typed.GapTo() - typed.GapFrom(), b - a) << c.name;
     }
-    // Moved away, the gap goes back in its place.
-    text.MoveTo(text.Place(whole.size(), 40, 16));
-    EXPECT_FALSE(text.Gapped());
-    EXPECT_EQ(text.Text(), whole);
+    // Moved on and back, its pieces slide beside the gap; moved away, the gap goes back in its
+    // place.
+    for (const qsizetype cursor : {3, 12, 30, 2, 0, 200, 4, 295}) {
+        const EditText::Placement next = text.Place(cursor, 40, 16);
+        text.MoveTo(next);
+        EXPECT_EQ(text.Text(), whole) << cursor;
+        QString pieces = whole.mid(next.from, next.to - next.from);
+        if (next.gapFrom < next.gapTo) pieces.remove(next.gapFrom - next.from, next.gapTo - next.gapFrom);
+        EXPECT_EQ(text.Shown().mid(text.Mark().isNull() ? 0 : 1).toStdString(), pieces.toStdString()) << cursor;
+        EXPECT_EQ(text.Gapped(), cursor < 200) << cursor;
+    }
 }
