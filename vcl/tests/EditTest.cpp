@@ -153,6 +153,11 @@ protected:
 TEST_F(EditBox, WindowedMovesSelectsAndEditsAsTheToolkitsLineEdit) {
     const QString text = Repeated(800);
     Compare(text, kSmall, {{"start", 0}, {"middle", 401}, {"end", -1}});
+    // A Hebrew line of Latin words: beside the Hebrew word the window leaves out the inner
+    // part of the Latin run.
+    QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
+    while (hebrew.size() < 800) hebrew += QStringLiteral("palavra ");
+    Compare(hebrew, kSmall, {{"a Hebrew line's start", 0}, {"after its Hebrew word", 5}});
 }
 
 TEST_F(EditBox, AMegabyteMovesSelectsAndCopiesAsTheToolkitsLineEdit) {
