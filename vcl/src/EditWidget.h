@@ -14,6 +14,13 @@
 
 namespace vcl::detail {
 
+// The width of `piece` laid out on one line in `font`, in a line that runs right to left where
+// `rtl`, as the toolkit's line edit lays out its text (trailing blanks included, control
+// characters drawn as blanks): its advance, how far on the text after it would be drawn, not
+// counting how far its last glyph reaches past that. Where its ends are places the window's
+// edges may take, that is the width of the piece in the whole line.
+qreal LaidWidth(const QString& piece, const QFont& font, bool rtl);
+
 // An edit box for text of any length. Up to Limits::whole code units the toolkit's line edit
 // holds the whole text; beyond that it holds only a window of the text around the cursor, so
 // that what it lays out and paints on a key, a blink or a scroll is bounded by the window, not
@@ -110,6 +117,7 @@ private:
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
     bool Holds(int scroll) const;
+    int MeasuredLeft(const KnownPlace& from) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;

@@ -3,7 +3,8 @@
 // EDIT_ORACLE_SEEDS=<n> runs n seeds from EDIT_ORACLE_SEED (default 1), EDIT_ORACLE_STEPS=<n>
 // the steps of each; a difference prints its seed and the shortest sequence it was cut to.
 // The steps are the keys, the menu, the focus, the input method, and clicks, drags and middle
-// clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_SURVEY=1 goes on past a difference and
+// clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_LATIN=1
+// types Latin letters for the Arabic and Hebrew pieces; EDIT_ORACLE_SURVEY=1 goes on past a difference and
 // lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
 // the text's length, cursor, anchor, undo and redo of both after each step, where each draws
 // its cursor, and whether the box holds a window and knows where its view lies.
@@ -99,8 +100,18 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
+// The same draws with Latin letters in place of the Arabic and Hebrew pieces (EDIT_ORACLE_LATIN=1),
+// for surveys of lines that hold no right-to-left text.
+const char* const kLatinPieces[] = {"x", "y", "z", "w"};
+constexpr std::size_t kFirstRightToLeft = 9;
+
 QString Piece(std::mt19937& random) {
-    return QString::fromUtf8(kPieces[random() % std::size(kPieces)]);
+    static const bool latin = std::getenv("EDIT_ORACLE_LATIN") && std::string(std::getenv("EDIT_ORACLE_LATIN")) != "0";
+    const std::size_t i = random() % std::size(kPieces);
+    if (latin && i >= kFirstRightToLeft && i < kFirstRightToLeft + std::size(kLatinPieces)) {
+        return QString::fromUtf8(kLatinPieces[i - kFirstRightToLeft]);
+    }
+    return QString::fromUtf8(kPieces[i]);
 }
 
 QString RandomText(std::mt19937& random, qsizetype length) {
