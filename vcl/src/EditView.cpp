@@ -77,15 +77,15 @@ int ComeInSide(int side, int x, int pending, int shown) {
 std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
     // The old window's left end in the whole line, where it is known for the way the old
     // window ran.
-    const int left = m.wasLeft ? 0 : m.sameWay || m.wasSameWay ? track.left : kUnknownX;
+    const int left = m.wasLeft ? 0 : m.sameWay || m.keptWay ? track.left : kUnknownX;
     // The whole line's scroll, as far as known: where the view lies in it, or, after a
     // jump that no paint has followed, where it lay before.
     const int whole = track.jumped ? track.pending : left == kUnknownX ? kUnknownX : m.scroll + left;
     // ... and the new window's left end in it, found by the anchor, or else measured.
     // (A line that turned is measured from its left end alone.)
-    const int sameLeft = m.sameWay || m.wasLeft ? left : kUnknownX;
+    const int sameLeft = m.turned ? kUnknownX : left;
     int newLeft = m.isLeft ? 0 : m.anchored && sameLeft != kUnknownX ? sameLeft - m.x : kUnknownX;
-    if (newLeft == kUnknownX && m.measured) newLeft = m.measured(m.sameWay ? left : kUnknownX);
+    if (newLeft == kUnknownX && m.measured) newLeft = m.measured(sameLeft);
     track.left = newLeft;
     if (!m.wasWindowed && !m.windowed) {
         // The toolkit's own line, before and after: its scroll is its own.
@@ -100,10 +100,12 @@ std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
     // which the jump below does without where the whole line's view is known.
     const bool known = whole != kUnknownX && newLeft != kUnknownX;
     if (m.anchored && !track.jumped && (m.sameWay || !known) && m.holds(m.scroll + m.x)) return m.scroll + m.x;
-    if (m.painted && m.holds(*m.painted)) {
+    if (m.painted && !(known && m.changed) && m.holds(*m.painted)) {
         // The view the toolkit last painted is in the window: it stays until the next paint,
         // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
-        // turned since, the toolkit keeps its scroll, not the positions it showed.)
+        // turned since, the toolkit keeps its scroll, not the positions it showed; where the
+        // text changed and the whole line's view is known out of the window, the jump below
+        // places the view from it.)
         if (newLeft == kUnknownX && left != kUnknownX && !m.changed && !track.jumped) track.left = left + m.scroll - *m.painted;
         track.jumped = false;
         return *m.painted;

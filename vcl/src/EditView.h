@@ -128,8 +128,11 @@ struct WindowMove {
     bool sameWay = false;
     // The old window ran the way the line ran when `left` was found, though the line may run
     // the other way now: the whole line's scroll is known in pixels, which the toolkit keeps
-    // as a line turns, but not where the new window lies by the old one.
-    bool wasSameWay = false;
+    // as a line turns.
+    bool keptWay = false;
+    // The line runs the other way than the old window did: nothing there tells where the new
+    // window lies by the old one.
+    bool turned = false;
     bool changed = false;  // the text was changed outside the toolkit's hands
     int scroll = 0;        // the toolkit's scroll into the old window
     // A position both windows hold (see SteadyPlace), and by how much further right it is drawn

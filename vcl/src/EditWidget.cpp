@@ -238,7 +238,8 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         m.wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
         m.isLeft = !text_.Windowed() || (rtl ? end == n : start == 0);
         m.sameWay = leftRtl_ == rtl && held.isRightToLeft() == rtl;
-        m.wasSameWay = leftRtl_ == held.isRightToLeft();
+        m.keptWay = leftRtl_ == held.isRightToLeft();
+        m.turned = held.isRightToLeft() != rtl;
         m.changed = changed;
         m.scroll = scroll;
         m.anchored = anchored;

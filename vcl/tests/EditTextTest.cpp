@@ -816,18 +816,29 @@ TEST(EditView, MovesTheViewWithTheWindowAsTheWholeLinesViewMoves) {
         {"no anchor: the new window's place measured from the old one's",
          [](WindowMove& m, ViewTrack&) { m.anchored = false, m.measured = [](int left) { return left - 60; }; }, 90,
          {-560, unknown, false, 0}},
+        {"the text changed, the whole line's view known out of the window: a jump, not the view last painted",
+         [](WindowMove& m, ViewTrack&) { m.changed = true, m.anchored = false, m.painted = 70, m.measured = [](int left) { return left + 600; }; },
+         51, {100, -470, true, -1}},
         {"measured, the view out of the window: a jump from the whole line's view",
          [](WindowMove& m, ViewTrack&) { m.anchored = false, m.measured = [](int left) { return left + 600; }; }, 51,
          {100, -470, true, -1}},
         {"the line turned: measured from its left end alone, the whole line's scroll kept",
          [](WindowMove& m, ViewTrack&) {
-             m.sameWay = false, m.wasSameWay = true, m.x = 190;
+             m.sameWay = false, m.keptWay = m.turned = true, m.x = 190;
              m.measured = [](int left) { return left == unknown ? -560 : 0; };
          },
          90, {-560, unknown, false, 0}},
+        {"the toolkit's line, turned as it grew, into a window that runs its way: the anchor",
+         [](WindowMove& m, ViewTrack&) { m.wasWindowed = m.sameWay = false, m.wasLeft = true; }, 50, {-20, unknown, false, 0}},
+        {"a window at the line's left end, the line turned: measured, not anchored",
+         [](WindowMove& m, ViewTrack&) {
+             m.sameWay = false, m.wasLeft = m.turned = true;
+             m.measured = [](int left) { return left == unknown ? 10 : 999; };
+         },
+         20, {10, unknown, false, 0}},
         {"the line turned, the whole line's view out of the window: a jump, not the anchor's view",
          [](WindowMove& m, ViewTrack&) {
-             m.sameWay = false, m.wasSameWay = true;
+             m.sameWay = false, m.keptWay = m.turned = true;
              m.measured = [](int) { return -900; };
          },
          51, {-900, -470, true, -1}},
