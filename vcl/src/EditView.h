@@ -169,6 +169,13 @@ std::optional<int> MoveView(const WindowMove& move, ViewTrack& track);
 // known: not where either place is kUnknownX (the toolkit's scroll then stays).
 bool TurnView(int& scroll, int left, ViewTrack& track, const std::function<bool(int)>& holds);
 
+// Whether a paint that left the toolkit's scroll at `scroll` with the cursor drawn at `at` in
+// the window's layout placed the view as the whole line's paint places it, wherever the view
+// lay before: the cursor at the line's left end (the window holds it and is laid out as its
+// piece of the whole line, `atLeft`), where the line
+// edit scrolls to it too, unless its view lay past the text's end, where it loses its cursor.
+inline bool PlacedByCursor(bool atLeft, int at, int scroll) { return atLeft && at == 0 && scroll == 0; }
+
 // The first paint after a jump of the window. The whole line keeps its scroll until it paints,
 // then scrolls to the cursor if it lies outside that view. Where the window's place in it is
 // known (its left end at `left` in the whole line, and the whole line's view before the jump at

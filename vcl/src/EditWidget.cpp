@@ -557,8 +557,17 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     track_.jumped = false;
     painted_ = true;
-    // A line that fits is aligned, wherever its scroll was.
+    // A line that fits is aligned, wherever its scroll was; a cursor at the line's left end
+    // puts the view there.
     if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
+    const bool rtl = text_.Direction() == 1;
+    const bool atLeft = QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() &&
+                        (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0);
+    if (PlacedByCursor(atLeft, qRound(d->control->cursorToX()), d->hscroll)) {
+        placed_ = true;
+        track_.left = 0;
+        leftRtl_ = rtl;
+    }
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
     viewAt_ = ToWhole(first);

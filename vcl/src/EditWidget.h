@@ -71,9 +71,10 @@ public:
     void DeleteFromMenu();
     QRect CursorRectangle() const { return cursorRect(); }
     // Whether the box knows where its view lies in the whole line. A jump of the window that
-    // the whole line's scroll cannot place, an edit that turns the line and a window whose
-    // runs are ordered within it alone lose it: where it lies then depends on the width of
-    // text the box does not lay out.
+    // the whole line's scroll cannot place, an edit that turns the line, each where the window
+    // lies further than the box measures the text beside it (a window's worth) from where its
+    // place is known, and a window whose runs are ordered within it alone lose it: where it
+    // lies then depends on the width of text the box does not lay out.
     bool ViewPlaced() const noexcept { return placed_; }
     bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
     bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }

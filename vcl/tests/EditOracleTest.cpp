@@ -105,10 +105,11 @@ struct Scenario {
 const char* const kLatinPieces[] = {"x", "y", "z", "w"};
 constexpr std::size_t kFirstRightToLeft = 9;
 
+bool gLatin = std::getenv("EDIT_ORACLE_LATIN") && std::string(std::getenv("EDIT_ORACLE_LATIN")) != "0";
+
 QString Piece(std::mt19937& random) {
-    static const bool latin = std::getenv("EDIT_ORACLE_LATIN") && std::string(std::getenv("EDIT_ORACLE_LATIN")) != "0";
     const std::size_t i = random() % std::size(kPieces);
-    if (latin && i >= kFirstRightToLeft && i < kFirstRightToLeft + std::size(kLatinPieces)) {
+    if (gLatin && i >= kFirstRightToLeft && i < kFirstRightToLeft + std::size(kLatinPieces)) {
         return QString::fromUtf8(kLatinPieces[i - kFirstRightToLeft]);
     }
     return QString::fromUtf8(kPieces[i]);
@@ -410,8 +411,9 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     //   of the window cuts a run of the other direction than the line's (the window's runs are
     //   then ordered within it alone), after a jump of the window that the whole line's
     //   scroll cannot place, or after an edit that turned the line while the box held a
-    //   window (the view's place in the whole line then depends on the width of text the box
-    //   does not lay out);
+    //   window, where the window lies further from the line's end, or from where the box last
+    //   knew its place, than the box measures the text beside it (the view's place in the
+    //   whole line then depends on the width of text the box does not lay out);
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
     //   the box keeps it in view; from there on the two views are each their own, and only
@@ -673,4 +675,9 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
+    // In lines without right-to-left text: a paste over a selection that reaches past the
+    // window, which changes the text before it (416).
+    gLatin = true;
+    Check(416, 1, 100, 400, kSmall, kEverything);
+    gLatin = false;
 }
