@@ -560,8 +560,8 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     // A line that fits is aligned, wherever its scroll was; a cursor at the line's left end
     // puts the view there.
     if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
-    const bool rtl = text_.Direction() == 1;
-    const bool atLeft = QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() &&
+    const bool rtl = !placed_ && text_.Direction() == 1;
+    const bool atLeft = !placed_ && QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() &&
                         (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0);
     if (PlacedByCursor(atLeft, qRound(d->control->cursorToX()), d->hscroll)) {
         placed_ = true;
