@@ -85,14 +85,17 @@ int ComeInSide(int side, int x, int pending, int shown) {
 }
 
 std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
-    // The old window's left end in the whole line, where it is known for a line that runs
-    // the same way.
-    const int left = m.wasLeft ? 0 : m.sameWay ? track.left : kUnknownX;
+    // The old window's left end in the whole line, where it is known for the way the old
+    // window ran.
+    const int left = m.wasLeft ? 0 : m.sameWay || m.keptWay ? track.left : kUnknownX;
     // The whole line's scroll, as far as known: where the view lies in it, or, after a
     // jump that no paint has followed, where it lay before.
     const int whole = track.jumped ? track.pending : left == kUnknownX ? kUnknownX : m.scroll + left;
-    // ... and the new window's left end in it, found by the anchor.
-    const int newLeft = m.isLeft ? 0 : m.anchored && left != kUnknownX ? left - m.x : kUnknownX;
+    // ... and the new window's left end in it, found by the anchor, or else measured.
+    // (A line that turned is measured from its left end alone.)
+    const int sameLeft = m.turned ? kUnknownX : left;
+    int newLeft = m.isLeft ? 0 : m.anchored && sameLeft != kUnknownX ? sameLeft - m.x : kUnknownX;
+    if (newLeft == kUnknownX && m.measured) newLeft = m.measured(sameLeft);
     track.left = newLeft;
     if (!m.wasWindowed && !m.windowed) {
         // The toolkit's own line, before and after: its scroll is its own.
@@ -103,11 +106,16 @@ std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
         track.jumped = false;
         return whole - newLeft;
     }
-    if (m.anchored && !track.jumped && m.holds(m.scroll + m.x)) return m.scroll + m.x;
-    if (m.painted && m.holds(*m.painted)) {
+    // The anchor keeps the view on the same text; across a turn of the line it is a guess,
+    // which the jump below does without where the whole line's view is known.
+    const bool known = whole != kUnknownX && newLeft != kUnknownX;
+    if (m.anchored && !track.jumped && (m.sameWay || !known) && m.holds(m.scroll + m.x)) return m.scroll + m.x;
+    if (m.painted && !(known && m.changed) && m.holds(*m.painted)) {
         // The view the toolkit last painted is in the window: it stays until the next paint,
         // which scrolls it to the cursor as the toolkit's line would be. (Where the line has
-        // turned since, the toolkit keeps its scroll, not the positions it showed.)
+        // turned since, the toolkit keeps its scroll, not the positions it showed; where the
+        // text changed and the whole line's view is known out of the window, the jump below
+        // places the view from it.)
         if (newLeft == kUnknownX && left != kUnknownX && !m.changed && !track.jumped) track.left = left + m.scroll - *m.painted;
         track.jumped = false;
         return *m.painted;
@@ -127,6 +135,44 @@ std::optional<int> MoveView(const WindowMove& m, ViewTrack& track) {
     track.pending = whole;
     track.jumped = true;
     return m.beyond ? std::numeric_limits<int>::max() / 4 : ScrollToSide(track.side, m.at, m.width);
+}
+
+int WindowLeft(const EditText& text, bool rtl, const KnownPlace& known, qsizetype reach,
+               const std::function<qreal(qsizetype, qsizetype)>& width) {
+    if (!text.Windowed()) return 0;
+    if (!text.Ordered()) return kUnknownX;
+    const qsizetype n = text.Length();
+    const qsizetype edge = rtl ? text.WindowEnd() : text.WindowStart();
+    qsizetype from = rtl ? n : 0;
+    qreal x = 0;
+    const bool place = known.at <= 0 || known.at >= n || text.Cuttable(known.at);
+    if (known.x != kUnknownX && place && std::abs(known.at - edge) < std::abs(from - edge)) {
+        from = known.at;
+        x = known.x;
+    }
+    if (std::abs(from - edge) > reach) return kUnknownX;
+    if (from != edge) {
+        const qreal between = width(std::min(from, edge), std::max(from, edge));
+        // The text between lies on the window's left where the window lies beyond it from the
+        // line's left end.
+        x += (rtl ? edge < from : edge > from) ? between : -between;
+    }
+    return qRound(x);
+}
+
+bool TurnView(int& scroll, int left, ViewTrack& track, const std::function<bool(int)>& holds) {
+    const int whole = track.jumped ? track.pending : track.left == kUnknownX ? kUnknownX : scroll + track.left;
+    track.left = left;
+    if (whole == kUnknownX || left == kUnknownX) return false;
+    if (holds(whole - left)) {
+        scroll = whole - left;
+        track.jumped = false;
+    } else {
+        track.pending = whole;
+        track.jumped = true;
+        track.side = 0;
+    }
+    return true;
 }
 
 JumpPaint PaintAfterJump(int at, int shown, int left, int pending, int scroll, const std::function<bool(int)>& holds) {

@@ -111,6 +111,24 @@ struct ViewTrack {
     int side = 0;
 };
 
+// A place in the text, `at`, and where it lies in the whole line, `x`: the width of the text on
+// its left there. kUnknownX where that is not known.
+struct KnownPlace {
+    qsizetype at = 0;
+    int x = kUnknownX;
+};
+
+// Where the window's left end lies in the whole line: the width of the text on its left there,
+// before it in a line that runs left to right, after it in one that runs right to left (`rtl`).
+// That width is summed from the nearer of the line's left end and `known`, a place whose text
+// on the left is as it was when its x was found, to the window's edge, by `width(from, to)`, the
+// width of [from, to) as the toolkit lays it out. Advances add up exactly where both ends are
+// places where the toolkit lays the text out as its piece of the whole line, so the window's
+// edge must be one, and `known` is taken only where it is one. kUnknownX where the window is
+// not so laid out, or more than `reach` units lie between: so much text is not measured.
+int WindowLeft(const EditText& text, bool rtl, const KnownPlace& known, qsizetype reach,
+               const std::function<qreal(qsizetype, qsizetype)>& width);
+
 // What was measured of the old window and of the new one, laid out, for the view to move by.
 struct WindowMove {
     bool wasWindowed = false, windowed = false;  // the old and the new hold a window, not the whole
@@ -119,6 +137,13 @@ struct WindowMove {
     // The line ran the way it runs now both when `left` was found and in the old window: an
     // edit of the toolkit's can have turned it.
     bool sameWay = false;
+    // The old window ran the way the line ran when `left` was found, though the line may run
+    // the other way now: the whole line's scroll is known in pixels, which the toolkit keeps
+    // as a line turns.
+    bool keptWay = false;
+    // The line runs the other way than the old window did: nothing there tells where the new
+    // window lies by the old one.
+    bool turned = false;
     bool changed = false;  // the text was changed outside the toolkit's hands
     int scroll = 0;        // the toolkit's scroll into the old window
     // A position both windows hold (see SteadyPlace), and by how much further right it is drawn
@@ -138,11 +163,29 @@ struct WindowMove {
     bool beyond = false;
     std::function<bool()> rightward;
     std::function<bool(int)> holds;  // whether a scroll lies inside the new window (ViewInside)
+    // Where the new window's left end lies in the whole line, measured (WindowLeft) from where
+    // the old one's lay, `left`, as far as known; none where nothing is measured.
+    std::function<int(int left)> measured;
 };
 
 // The toolkit's scroll into the new window, with `track` brought up to it; none where both the
 // old and the new hold the whole line, whose scroll is the toolkit's own.
 std::optional<int> MoveView(const WindowMove& move, ViewTrack& track);
+
+// An edit of the toolkit's turned the line while it held a window. The whole line keeps its
+// scroll in pixels (the toolkit's, `scroll`, into the window laid out as the line ran, at
+// `track`.left in that line), while the window now lies at `left` in the turned line: the
+// toolkit's scroll becomes the one that shows that view, or, where the window does not hold
+// it, the next paint places the view from it as after a jump. Whether the view's place is
+// known: not where either place is kUnknownX (the toolkit's scroll then stays).
+bool TurnView(int& scroll, int left, ViewTrack& track, const std::function<bool(int)>& holds);
+
+// Whether a paint that left the toolkit's scroll at `scroll` with the cursor drawn at `at` in
+// the window's layout placed the view as the whole line's paint places it, wherever the view
+// lay before: the cursor at the line's left end (the window holds it and is laid out as its
+// piece of the whole line, `atLeft`), where the line
+// edit scrolls to it too, unless its view lay past the text's end, where it loses its cursor.
+inline bool PlacedByCursor(bool atLeft, int at, int scroll) { return atLeft && at == 0 && scroll == 0; }
 
 // The first paint after a jump of the window. The whole line keeps its scroll until it paints,
 // then scrolls to the cursor if it lies outside that view. Where the window's place in it is

@@ -27,6 +27,25 @@
 
 namespace vcl::detail {
 
+qreal LaidWidth(const QString& piece, const QFont& font, bool rtl) {
+    QString shown = piece;
+    for (QChar& c : shown) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c == QChar::ObjectReplacementCharacter) {
+            c = QChar(0x20);
+        }
+    }
+    QTextLayout layout(shown, font);
+    QTextOption option = layout.textOption();
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.horizontalAdvance() : 0;
+}
+
 EditWidget::EditWidget() {
     setMaxLength(std::numeric_limits<int>::max());
     setFocusPolicy(Qt::StrongFocus);
@@ -133,13 +152,15 @@ void EditWidget::Sync() {
     }
     Shown();
     if (text_.Windowed() && held.isRightToLeft() != leftRtl_) {
-        // The edit turned the line. The toolkit keeps its scroll, as the whole line would, but
-        // where the window then lies in the whole line depends on the width of all the text,
-        // known only where the window holds the line's left end.
+        // The edit turned the line. The toolkit keeps its scroll in pixels, as the whole line
+        // would, but the window then lies elsewhere in the whole line: past the width of the
+        // text on its new left, measured where the toolkit lays the window out as the line
+        // now runs.
         leftRtl_ = held.isRightToLeft();
         const bool atLeft = leftRtl_ ? text_.WindowEnd() == Length() : text_.WindowStart() == 0;
-        track_.left = atLeft ? 0 : kUnknownX;
-        placed_ = placed_ && atLeft;
+        const int left = atLeft ? 0 : leftRtl_ == (text_.Direction() == 1) ? MeasuredLeft({}) : kUnknownX;
+        QLineEditPrivate* d = QLineEditPrivate::get(this);
+        if (!TurnView(d->hscroll, left, track_, [this](int scroll) { return Holds(scroll); })) placed_ = false;
     }
     history_.Record(before_, beforeAnchor_, input_, from, removed, inserted);
     if (QLineEdit::text() != text_.Shown()) {
@@ -232,6 +253,8 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
         m.wasLeft = !old.windowed || (held.isRightToLeft() ? old.end == old.length : old.start == 0);
         m.isLeft = !text_.Windowed() || (!text_.Gapped() && (rtl ? end == n : start == 0));
         m.sameWay = leftRtl_ == rtl && held.isRightToLeft() == rtl;
+        m.keptWay = leftRtl_ == held.isRightToLeft();
+        m.turned = held.isRightToLeft() != rtl;
         m.changed = changed;
         m.scroll = scroll;
         m.anchored = anchored;
@@ -260,6 +283,17 @@ void EditWidget::Show(qsizetype cursor, qsizetype anchor, const Change& change, 
             return rightward;
         };
         m.holds = [this](int scroll) { return Holds(scroll); };
+        // The new window's left end, measured from where the old one's lay (`left`), where the
+        // change left the text on its left as it was: from its start in a line that runs left
+        // to right, from its end in one that runs right to left.
+        m.measured = [&](int left) {
+            KnownPlace from;
+            if (old.windowed && left != kUnknownX) {
+                if (rtl && (!changed || change.to <= old.end)) from = {old.end + delta, left};
+                if (!rtl && (!changed || change.from >= old.start)) from = {old.start, left};
+            }
+            return MeasuredLeft(from);
+        };
         if (const std::optional<int> scrolled = MoveView(m, track_)) d->hscroll = *scrolled;
         leftRtl_ = rtl;
         // Beside a gap, the whole line draws the text on its far side as much further off as
@@ -306,6 +340,18 @@ int EditWidget::LineWidth() const {
 bool EditWidget::Holds(int scroll) const {
     const QLineEditPrivate* d = QLineEditPrivate::get(const_cast<EditWidget*>(this));
     return ViewInside(text_, text_.Direction() == 1, scroll, LineWidth(), qRound(d->control->naturalTextWidth()));
+}
+
+// Where the window's left end lies in the whole line, measured from `from` or the line's left
+// end: no more text than a window holds at the real limits, which costs what laying out the
+// window costs (up to 6 µs a character, a few milliseconds), so that the key stays within a
+// frame. Further away, the view's place is left unknown.
+int EditWidget::MeasuredLeft(const KnownPlace& from) const {
+    constexpr qsizetype reach = 2 * Limits{}.half;
+    const QFont font = QLineEditPrivate::get(const_cast<EditWidget*>(this))->control->textLayout()->font();
+    const bool rtl = text_.Direction() == 1;
+    return WindowLeft(text_, rtl, from, reach,
+                      [&](qsizetype a, qsizetype b) { return LaidWidth(text_.Slice(a, b), font, rtl); });
 }
 
 // What the toolkit holds now.
@@ -530,8 +576,17 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     track_.jumped = false;
     painted_ = true;
-    // A line that fits is aligned, wherever its scroll was.
+    // A line that fits is aligned, wherever its scroll was; a cursor at the line's left end
+    // puts the view there.
     if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
+    const bool rtl = !placed_ && text_.Direction() == 1;
+    const bool atLeft = !placed_ && QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() &&
+                        (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0);
+    if (PlacedByCursor(atLeft, qRound(d->control->cursorToX()), d->hscroll)) {
+        placed_ = true;
+        track_.left = 0;
+        leftRtl_ = rtl;
+    }
     const int y = height() / 2;
     const int first = cursorPositionAt(QPoint(contentsRect().left(), y));
     viewAt_ = ToWhole(first);

@@ -14,6 +14,13 @@
 
 namespace vcl::detail {
 
+// The width of `piece` laid out on one line in `font`, in a line that runs right to left where
+// `rtl`, as the toolkit's line edit lays out its text (trailing blanks included, control
+// characters drawn as blanks): its advance, how far on the text after it would be drawn, not
+// counting how far its last glyph reaches past that. Where its ends are places the window's
+// edges may take, that is the width of the piece in the whole line.
+qreal LaidWidth(const QString& piece, const QFont& font, bool rtl);
+
 // An edit box for text of any length. Up to Limits::whole code units the toolkit's line edit
 // holds the whole text; beyond that it holds only a window of the text around the cursor, so
 // that what it lays out and paints on a key, a blink or a scroll is bounded by the window, not
@@ -64,9 +71,10 @@ public:
     void DeleteFromMenu();
     QRect CursorRectangle() const { return cursorRect(); }
     // Whether the box knows where its view lies in the whole line. A jump of the window that
-    // the whole line's scroll cannot place, an edit that turns the line, a window whose runs
-    // are ordered within it alone and a window with a gap lose it: where it lies then depends
-    // on the width of text the box does not lay out.
+    // the whole line's scroll cannot place, an edit that turns the line, each where the window
+    // lies further than the box measures the text beside it (a window's worth) from where its
+    // place is known, a window whose runs are ordered within it alone and a window with a gap
+    // lose it: where it lies then depends on the width of text the box does not lay out.
     bool ViewPlaced() const noexcept { return placed_; }
     bool UndoAvailable() const { return !isReadOnly() && history_.CanUndo(); }
     bool RedoAvailable() const { return !isReadOnly() && history_.CanRedo(); }
@@ -110,6 +118,7 @@ private:
     void Caret(bool always);
     void Told(qsizetype at, const QString& removed, const QString& inserted);
     bool Holds(int scroll) const;
+    int MeasuredLeft(const KnownPlace& from) const;
     void Apply(const std::vector<EditHistory::Edit>& edits, const EditHistory::State& after);
     void ShowSelection(qsizetype anchor, qsizetype cursor);
     qsizetype FarAnchor() const;

@@ -3,7 +3,8 @@
 // EDIT_ORACLE_SEEDS=<n> runs n seeds from EDIT_ORACLE_SEED (default 1), EDIT_ORACLE_STEPS=<n>
 // the steps of each; a difference prints its seed and the shortest sequence it was cut to.
 // The steps are the keys, the menu, the focus, the input method, and clicks, drags and middle
-// clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_SURVEY=1 goes on past a difference and
+// clicks over the text; EDIT_ORACLE_POINTER=0 leaves the pointer out; EDIT_ORACLE_LATIN=1
+// types Latin letters for the Arabic and Hebrew pieces; EDIT_ORACLE_SURVEY=1 goes on past a difference and
 // lists the first one of every seed; EDIT_ORACLE_TRACE=1 prints, for the shortest sequence,
 // the text's length, cursor, anchor, undo and redo of both after each step, where each draws
 // its cursor, and whether the box holds a window and knows where its view lies.
@@ -99,8 +100,19 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
+// The same draws with Latin letters in place of the Arabic and Hebrew pieces (EDIT_ORACLE_LATIN=1),
+// for surveys of lines that hold no right-to-left text.
+const char* const kLatinPieces[] = {"x", "y", "z", "w"};
+constexpr std::size_t kFirstRightToLeft = 9;
+
+bool gLatin = std::getenv("EDIT_ORACLE_LATIN") && std::string(std::getenv("EDIT_ORACLE_LATIN")) != "0";
+
 QString Piece(std::mt19937& random) {
-    return QString::fromUtf8(kPieces[random() % std::size(kPieces)]);
+    const std::size_t i = random() % std::size(kPieces);
+    if (gLatin && i >= kFirstRightToLeft && i < kFirstRightToLeft + std::size(kLatinPieces)) {
+        return QString::fromUtf8(kLatinPieces[i - kFirstRightToLeft]);
+    }
+    return QString::fromUtf8(kPieces[i]);
 }
 
 QString RandomText(std::mt19937& random, qsizetype length) {
@@ -401,8 +413,9 @@ std::string Differences(const Seen& box, const Seen& line, bool strayed) {
     //   longer such run (the whole line draws the text on its far side as much further off as
     //   the gap is wide, which the box does not lay out), after a jump of the window that the whole line's
     //   scroll cannot place, or after an edit that turned the line while the box held a
-    //   window (the view's place in the whole line then depends on the width of text the box
-    //   does not lay out);
+    //   window, where the window lies further from the line's end, or from where the box last
+    //   knew its place, than the box measures the text beside it (the view's place in the
+    //   whole line then depends on the width of text the box does not lay out);
     // - the line edit can leave its cursor out of view (after an edit that leaves its old scroll
     //   past the text's new end it aligns that end to the right, the cursor far to the left);
     //   the box keeps it in view; from there on the two views are each their own, and only
@@ -670,6 +683,11 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
     // ... and Ctrl+Delete back to the anchor (in its first 40 steps; a drag in bidi text, still
     // open, follows).
     Check(185, 1, 40, 400, kSmall, kEverything);
+    // In lines without right-to-left text: a paste over a selection that reaches past the
+    // window, which changes the text before it (416).
+    gLatin = true;
+    Check(416, 1, 100, 400, kSmall, kEverything);
+    gLatin = false;
 }
 
 // A Hebrew line of Latin words longer than the window: the window holds both ends of the Latin

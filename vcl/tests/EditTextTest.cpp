@@ -17,6 +17,7 @@
 #include "EditReading.h"
 #include "EditText.h"
 #include "EditView.h"
+#include "EditWidget.h"
 
 using vcl::detail::AsInt;
 using vcl::detail::CaretNews;
@@ -542,6 +543,39 @@ bool PieceOfTheWhole(const QString& text, const EditText::Placement& at) {
     return hi - lo <= 1 && std::search(whole.glyphs.begin(), whole.glyphs.end(), shown.glyphs.begin(), shown.glyphs.end()) != whole.glyphs.end();
 }
 
+// At a cut where a window's edge may go, the widths of the text on each side, each laid out
+// alone in the line's direction, add up to the whole line's to the 64th of a pixel, and the
+// side on the right (after the cut in a line that runs left to right, before it in one that
+// runs right to left) is drawn exactly that far from where it is drawn alone.
+void ExpectWidthsAddUp(const QString& whole, qsizetype at, bool rtl, const char* name) {
+    const auto fixed = [](qreal x) { return qRound(x * 64); };
+    const QString before = whole.left(at), after = whole.mid(at);
+    const qreal width = vcl::detail::LaidWidth(before, QFont(), rtl) + vcl::detail::LaidWidth(after, QFont(), rtl);
+    EXPECT_EQ(fixed(width), fixed(vcl::detail::LaidWidth(whole, QFont(), rtl))) << name;
+    const auto xs = [rtl](const QString& text) {
+        QTextLayout layout(text, QFont());
+        QTextOption option;
+        option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        std::vector<qreal> x;
+        for (int i = 0; i <= text.size(); ++i) x.push_back(line.cursorToX(i));
+        return x;
+    };
+    const std::vector<qreal> line = xs(whole);
+    const QString& right = rtl ? before : after;
+    const qsizetype from = rtl ? 0 : at;
+    const std::vector<qreal> alone = xs(right);
+    const qreal left = vcl::detail::LaidWidth(rtl ? after : before, QFont(), rtl);
+    for (qsizetype p = 1; p < right.size(); ++p) {
+        if (!SameWayAround(whole, from + p)) continue;  // drawn by a run beyond the piece
+        EXPECT_EQ(fixed(line[from + p]), fixed(left + alone[p])) << name << " at " << from + p;
+    }
+}
+
 }  // namespace
 
 // A window cut inside a run of the other direction than the line's shows its part of the run
@@ -779,6 +813,35 @@ TEST(EditView, MovesTheViewWithTheWindowAsTheWholeLinesViewMoves) {
          {unknown, unknown, true, -1}},
         {"a jump beyond the text's end", [](WindowMove& m, ViewTrack&) { m.anchored = false, m.beyond = true; },
          std::numeric_limits<int>::max() / 4, {unknown, -470, true, 0}},
+        {"no anchor: the new window's place measured from the old one's",
+         [](WindowMove& m, ViewTrack&) { m.anchored = false, m.measured = [](int left) { return left - 60; }; }, 90,
+         {-560, unknown, false, 0}},
+        {"the text changed, the whole line's view known out of the window: a jump, not the view last painted",
+         [](WindowMove& m, ViewTrack&) { m.changed = true, m.anchored = false, m.painted = 70, m.measured = [](int left) { return left + 600; }; },
+         51, {100, -470, true, -1}},
+        {"measured, the view out of the window: a jump from the whole line's view",
+         [](WindowMove& m, ViewTrack&) { m.anchored = false, m.measured = [](int left) { return left + 600; }; }, 51,
+         {100, -470, true, -1}},
+        {"the line turned: measured from its left end alone, the whole line's scroll kept",
+         [](WindowMove& m, ViewTrack&) {
+             m.sameWay = false, m.keptWay = m.turned = true, m.x = 190;
+             m.measured = [](int left) { return left == unknown ? -560 : 0; };
+         },
+         90, {-560, unknown, false, 0}},
+        {"the toolkit's line, turned as it grew, into a window that runs its way: the anchor",
+         [](WindowMove& m, ViewTrack&) { m.wasWindowed = m.sameWay = false, m.wasLeft = true; }, 50, {-20, unknown, false, 0}},
+        {"a window at the line's left end, the line turned: measured, not anchored",
+         [](WindowMove& m, ViewTrack&) {
+             m.sameWay = false, m.wasLeft = m.turned = true;
+             m.measured = [](int left) { return left == unknown ? 10 : 999; };
+         },
+         20, {10, unknown, false, 0}},
+        {"the line turned, the whole line's view out of the window: a jump, not the anchor's view",
+         [](WindowMove& m, ViewTrack&) {
+             m.sameWay = false, m.keptWay = m.turned = true;
+             m.measured = [](int) { return -900; };
+         },
+         51, {-900, -470, true, -1}},
     };
     for (const Case& c : cases) {
         WindowMove m;
@@ -853,6 +916,83 @@ TEST(EditView, PaintsAfterAJumpAsTheWholeLineWouldWhereItsPlaceIsKnown) {
         const vcl::detail::JumpPaint paint = vcl::detail::PaintAfterJump(c.at, 50, c.left, c.pending, c.scroll, holds);
         EXPECT_EQ(paint.scroll, c.painted) << c.what;
         EXPECT_EQ(paint.guess, c.guess) << c.what;
+    }
+}
+
+// The window's left end in the whole line is the width of the text on its left there, summed
+// from the nearer of the line's left end and a place already known; not where that is further
+// than the reach or the window is not laid out as its piece of the line. Each unit is 10 pixels
+// wide; the window holds [10, 26) of 40 units, and a hyphen lies at 14, where no edge goes.
+TEST(EditView, FindsTheWindowsPlaceInTheWholeLineByTheWidthOnItsLeft) {
+    using vcl::detail::KnownPlace;
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        bool rtl;
+        qsizetype from, to;  // the window
+        KnownPlace known;
+        qsizetype reach;
+        int left;
+    };
+    const Case cases[] = {
+        {"from the line's start", false, 10, 26, {}, 40, 100},
+        {"from a place known after the window's start", false, 10, 26, {13, 500}, 40, 470},
+        {"from a place known before it", false, 10, 26, {6, 500}, 40, 540},
+        {"a place known further than the line's start", false, 10, 26, {30, 500}, 40, 100},
+        {"a place known where no edge goes", false, 10, 26, {14, 500}, 40, 100},
+        {"further than the reach", false, 10, 26, {}, 9, unknown},
+        {"a place known within the reach", false, 10, 26, {13, 500}, 9, 470},
+        {"a window with an edge where none goes", false, 14, 30, {}, 40, unknown},
+        {"from the line's end, in a line that runs right to left", true, 10, 26, {}, 40, 140},
+        {"from a place known after the window, right to left", true, 10, 26, {30, 500}, 40, 540},
+        {"from a place known in the window, right to left", true, 10, 26, {20, 500}, 40, 440},
+    };
+    const auto width = [](qsizetype from, qsizetype to) { return 10.0 * qreal(to - from); };
+    for (const Case& c : cases) {
+        QString line = c.rtl ? QString::fromUtf8("\xD7\x90").repeated(40) : QStringLiteral("abcdefghij").repeated(4);
+        if (!c.rtl) line[14] = u'-';
+        EditText text;
+        text.SetLimits({16, 8, 0, 0});
+        text.SetText(line);
+        text.MoveTo({c.from, c.to, {}});
+        EXPECT_EQ(vcl::detail::WindowLeft(text, c.rtl, c.known, c.reach, width), c.left) << c.what;
+    }
+    EditText whole;
+    whole.SetText(QStringLiteral("abc"));
+    EXPECT_EQ(vcl::detail::WindowLeft(whole, false, {}, 0, width), 0) << "the whole line";
+}
+
+// An edit that turned the line keeps the whole line's scroll in pixels: the window's, where it
+// lay at -500 in the line and the toolkit's scroll was 30, is that view in the turned line where
+// the window holds it (from 0 to 200), and else a jump's that no paint has followed.
+TEST(EditView, KeepsTheWholeLinesScrollAsAnEditTurnsTheLine) {
+    using vcl::detail::ViewTrack;
+    constexpr int unknown = vcl::detail::kUnknownX;
+    struct Case {
+        const char* what;
+        ViewTrack track;
+        int left;  // the window's in the turned line
+        bool known;
+        int scroll;
+        ViewTrack after;
+    };
+    const Case cases[] = {
+        {"the view in the window", {-500, unknown, false, 0}, -600, true, 130, {-600, unknown, false, 0}},
+        {"the view out of the window", {-500, unknown, false, 1}, -200, true, 30, {-200, -470, true, 0}},
+        {"after a jump, the view before it", {-500, -450, true, 1}, -600, true, 150, {-600, -450, false, 1}},
+        {"the window's place in the turned line lost", {-500, unknown, false, 0}, unknown, false, 30, {unknown, unknown, false, 0}},
+        {"the old window's place lost", {unknown, unknown, false, 0}, -600, false, 30, {-600, unknown, false, 0}},
+    };
+    const auto holds = [](int scroll) { return scroll >= 0 && scroll <= 200; };
+    for (const Case& c : cases) {
+        ViewTrack track = c.track;
+        int scroll = 30;
+        EXPECT_EQ(vcl::detail::TurnView(scroll, c.left, track, holds), c.known) << c.what;
+        EXPECT_EQ(scroll, c.scroll) << c.what;
+        EXPECT_EQ(track.left, c.after.left) << c.what;
+        EXPECT_EQ(track.pending, c.after.pending) << c.what;
+        EXPECT_EQ(track.jumped, c.after.jumped) << c.what;
+        EXPECT_EQ(track.side, c.after.side) << c.what;
     }
 }
 
@@ -996,6 +1136,7 @@ TEST(EditText, CutsOnlyWhereBothSidesOfTheCutAreLaidOutAsInTheWholeLine) {
         const bool pieces = PieceOfTheWhole(whole, ending) && PieceOfTheWhole(whole, starting);
         if (c.cuttable) {
             EXPECT_TRUE(pieces) << c.name;
+            ExpectWidthsAddUp(whole, at, c.rightToLeft, c.name);
         } else if (c.differs) {
             EXPECT_FALSE(pieces) << c.name << ": the fixture no longer shows why the cut is refused";
         }
