@@ -158,6 +158,8 @@ void EditWidget::Sync() {
         // now runs.
         leftRtl_ = held.isRightToLeft();
         const bool atLeft = leftRtl_ ? text_.WindowEnd() == Length() : text_.WindowStart() == 0;
+        // Beside a gap, what lies on its far side is drawn as much further off as the gap is
+        // wide, and the view kept in pixels may lie there.
         const int left = atLeft ? 0 : leftRtl_ == (text_.Direction() == 1) ? MeasuredLeft({}) : kUnknownX;
         QLineEditPrivate* d = QLineEditPrivate::get(this);
         if (!TurnView(d->hscroll, left, track_, [this](int scroll) { return Holds(scroll); })) placed_ = false;
@@ -577,10 +579,10 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     track_.jumped = false;
     painted_ = true;
     // A line that fits is aligned, wherever its scroll was; a cursor at the line's left end
-    // puts the view there.
+    // puts the view there, but for a window with a gap, whose far side is drawn nearer.
     if (!Windowed() && qRound(d->control->naturalTextWidth()) + 4 < contentsRect().width()) placed_ = true;
     const bool rtl = !placed_ && text_.Direction() == 1;
-    const bool atLeft = !placed_ && QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() &&
+    const bool atLeft = !placed_ && QLineEdit::text().isRightToLeft() == rtl && text_.Ordered() && !text_.Gapped() &&
                         (rtl ? text_.WindowEnd() == Length() : text_.WindowStart() == 0);
     if (PlacedByCursor(atLeft, qRound(d->control->cursorToX()), d->hscroll)) {
         placed_ = true;
