@@ -232,7 +232,8 @@ Step TypeStep(const QString& text) {
 // text deleted back under the whole as a person does it (to the end selected and deleted, cut
 // or typed over, or word by word from the end); or the text from its start to a few words
 // before its end selected and typed over by such a word, which turns the line and brings it
-// back whole at once. Random steps follow.
+// back whole at once; or, typed on after it, a run without letters longer than the window and
+// such a word, which turns the window's own text and not the line. Random steps follow.
 Scenario TurnScenario(std::uint32_t seed, int steps, qsizetype whole, const Mix& mix) {
     std::mt19937 random(seed);
     Scenario sc;
@@ -254,7 +255,21 @@ Scenario TurnScenario(std::uint32_t seed, int steps, qsizetype whole, const Mix&
     };
     const auto push = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { sc.steps.push_back(KeyStep(key, modifiers)); };
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-    if (random() % 4 == 0) {
+    const std::uint32_t way = random() % 5;
+    if (way == 1) {
+        // A run without letters longer than the window (blanks, digits, emoji, marks), then a
+        // word of the other direction: the window alone then runs the other way than the line.
+        for (qsizetype run = 0, end = whole / 2 + static_cast<qsizetype>(random() % static_cast<std::uint32_t>(whole)); run < end;) {
+            QString p = Piece(random);
+            while (HasStrong(p, true) || HasStrong(p, false)) p = Piece(random);
+            sc.steps.push_back(TypeStep(p));
+            run += p.size();
+        }
+        sc.steps.push_back(TypeStep(PieceOf(random, rtl, true)));
+        randomSteps(steps);
+        return sc;
+    }
+    if (way == 0) {
         // Over a selection from the start to a few words before the end, made a word at a time
         // (a word on is Right where the line runs left to right), so that the window moves by
         // steps that keep the view's place in the line known.
@@ -298,7 +313,7 @@ Scenario TurnScenario(std::uint32_t seed, int steps, qsizetype whole, const Mix&
 // A long text for the real limits: runs of one script at a time, some longer than the window
 // (Latin words, Arabic, Hebrew, CJK, emoji, letters with combining marks) and words longer
 // than the margin (an address of a few hundred letters), in a line that starts either way;
-// the cursor anywhere, or at the end of such a word.
+// the cursor anywhere, or at an end of such a word, where the first step goes by words.
 Scenario LongScenario(std::uint32_t seed, int steps, const Mix& mix) {
     std::mt19937 random(seed);
     static const std::vector<std::vector<const char*>> scripts = {
@@ -312,10 +327,11 @@ Scenario LongScenario(std::uint32_t seed, int steps, const Mix& mix) {
     };
     const bool rtl = random() % 2;
     const qsizetype length = 5000 + static_cast<qsizetype>(random() % 7000);
-    std::vector<qsizetype> wordEnds;
+    std::vector<qsizetype> wordEnds;  // the ends of each long word, its start and its end
     Scenario sc;
     for (bool first = true; sc.text.size() < length; first = false) {
         if (!first && random() % 5 == 0) {
+            wordEnds.push_back(sc.text.size());
             sc.text += QStringLiteral("https://exemplo.org/");
             for (int n = 110 + static_cast<int>(random() % 300); n > 0; --n) sc.text += QChar(u'a' + static_cast<char16_t>(random() % 26));
             wordEnds.push_back(sc.text.size());
@@ -327,14 +343,17 @@ Scenario LongScenario(std::uint32_t seed, int steps, const Mix& mix) {
         for (const qsizetype end = sc.text.size() + run; sc.text.size() < end;) sc.text += QString::fromUtf8(pieces[random() % pieces.size()]);
     }
     if (!wordEnds.empty() && random() % 3 == 0) {
+        // At an end of a long word, a person moves, selects or deletes by the word first.
         sc.cursor = wordEnds[random() % wordEnds.size()];
+        static const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete};
+        sc.steps.push_back(KeyStep(keys[random() % std::size(keys)], Qt::ControlModifier | (random() % 3 ? Qt::NoModifier : Qt::ShiftModifier)));
     } else {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sc.text);
         finder.setPosition(static_cast<int>(random() % (sc.text.size() + 1)));
         sc.cursor = finder.isAtBoundary() ? finder.position() : finder.toNextBoundary();
         if (sc.cursor < 0) sc.cursor = sc.text.size();
     }
-    for (int i = 0; i < steps; ++i) sc.steps.push_back(RandomStep(random, mix));
+    while (static_cast<int>(sc.steps.size()) < steps) sc.steps.push_back(RandomStep(random, mix));
     return sc;
 }
 
@@ -813,7 +832,11 @@ TEST(EditOracle, AgreesOnLongTextsOfEveryScriptAtTheRealLimits) {
         Check(1, 3, 60, make, Limits{{}, 300});
         return;
     }
-    Check(1, 3, 60, [](std::uint32_t seed, int n) { return LongScenario(seed, n, kKeys); }, Limits{{}, 300});
+    // Seeds whose first step goes by words from an end of a long word, in a Latin line (31) and
+    // in Hebrew ones (26, and 35, which selects).
+    for (const std::uint32_t seed : {31u, 26u, 35u}) {
+        Check(seed, 1, 60, [](std::uint32_t s, int n) { return LongScenario(s, n, kKeys); }, Limits{{}, 300});
+    }
 }
 
 // Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
