@@ -818,7 +818,8 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
 }
 
 // A line that an edit turns while the box holds a window of it, and that then comes back whole
-// (see TurnScenario).
+// (see TurnScenario). Among the seeds, 25 turns the window's own text, whose direction mark
+// must then change.
 TEST(EditOracle, AgreesWhereAnEditTurnsAWindowedLineThatComesBackWhole) {
     const Mix& mix = FromMix();
     Check(1, 30, 40, [&](std::uint32_t seed, int n) { return TurnScenario(seed, n, kSmall.limits.whole, mix); }, kSmall);
