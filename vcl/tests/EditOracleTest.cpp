@@ -204,6 +204,171 @@ Scenario RandomScenario(std::uint32_t seed, int steps, qsizetype longest, const 
     return sc;
 }
 
+// Whether a piece holds a letter of the direction, by code point: the halves of a surrogate
+// pair (an emoji) each read as left to right.
+bool HasStrong(const QString& piece, bool rtl) {
+    const QList<uint> points = piece.toUcs4();
+    return std::any_of(points.begin(), points.end(), [rtl](uint c) {
+        const QChar::Direction d = QChar::direction(static_cast<char32_t>(c));
+        return rtl ? d == QChar::DirR || d == QChar::DirAL : d == QChar::DirL;
+    });
+}
+
+// A piece with a letter of the direction asked, or, `strong` false, one without a letter of
+// the other.
+QString PieceOf(std::mt19937& random, bool rtl, bool strong) {
+    for (;;) {
+        const QString p = Piece(random);
+        if (strong ? HasStrong(p, rtl) : !HasStrong(p, !rtl)) return p;
+    }
+}
+
+Step KeyStep(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    Step s;
+    s.kind = Kind::Key;
+    s.key = key;
+    s.modifiers = modifiers;
+    return s;
+}
+
+Step TypeStep(const QString& text) {
+    Step s;
+    s.kind = Kind::Type;
+    s.text = text;
+    return s;
+}
+
+// A line that an edit turns while the box holds a window of it, and that then comes back
+// whole: a text of one direction's letters longer than the whole, typed, and either a word of the
+// other direction typed before all of it (which turns the line), a few random steps, then the
+// text deleted back under the whole as a person does it (to the end selected and deleted, cut
+// or typed over, or word by word from the end); or the text from its start to a few words
+// before its end selected and typed over by such a word, which turns the line and brings it
+// back whole at once; or, typed on after it, a run without letters longer than the window and
+// such a word, which turns the window's own text and not the line. Random steps follow.
+Scenario TurnScenario(std::uint32_t seed, int steps, qsizetype whole, const Mix& mix) {
+    std::mt19937 random(seed);
+    Scenario sc;
+    const bool rtl = random() % 3 != 0;  // the way the typed word turns the line, mostly right to left
+    const qsizetype length = whole + 1 + static_cast<qsizetype>(random() % static_cast<std::uint32_t>(whole));
+    // Typed from an empty box, so that the box has seen all of the line and knows where its
+    // view lies in it: words of letters, some with blanks between, where the window's edges
+    // find places to go.
+    int blanks = 0;
+    for (qsizetype typed = 0; typed < length;) {
+        const bool blank = random() % 2;
+        sc.steps.push_back(TypeStep(PieceOf(random, !rtl, true) + (blank ? QStringLiteral(" ") : QString())));
+        typed += sc.steps.back().text.size();
+        blanks += blank;
+    }
+    int left = steps;  // random steps still to come
+    const auto randomSteps = [&](int n) {
+        for (; n > 0 && left > 0; --n, --left) sc.steps.push_back(RandomStep(random, mix));
+    };
+    const auto push = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { sc.steps.push_back(KeyStep(key, modifiers)); };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const std::uint32_t way = random() % 5;
+    if (way == 1) {
+        // A run without letters longer than the window (blanks, digits, emoji, marks), then a
+        // word of the other direction: the window alone then runs the other way than the line.
+        for (qsizetype run = 0, end = whole / 2 + static_cast<qsizetype>(random() % static_cast<std::uint32_t>(whole)); run < end;) {
+            QString p = Piece(random);
+            while (HasStrong(p, true) || HasStrong(p, false)) p = Piece(random);
+            sc.steps.push_back(TypeStep(p));
+            run += p.size();
+        }
+        sc.steps.push_back(TypeStep(PieceOf(random, rtl, true)));
+        randomSteps(steps);
+        return sc;
+    }
+    if (way == 0) {
+        // Over a selection from the start to a few words before the end, made a word at a time
+        // (a word on is Right where the line runs left to right), so that the window moves by
+        // steps that keep the view's place in the line known.
+        push(Qt::Key_Home);
+        for (int i = std::max(1, blanks - static_cast<int>(random() % 4)); i > 0; --i) push(rtl ? Qt::Key_Right : Qt::Key_Left, ctrl | shift);
+        sc.steps.push_back(TypeStep(PieceOf(random, rtl, true)));
+        randomSteps(steps);
+        return sc;
+    }
+    push(Qt::Key_Home);
+    sc.steps.push_back(TypeStep(PieceOf(random, rtl, true)));
+    if (random() % 2) sc.steps.push_back(TypeStep(QStringLiteral(" ")));
+    randomSteps(static_cast<int>(random() % 4));
+    // The line now runs the typed word's way: a word back from the end is Right where that is
+    // right to left.
+    const Qt::Key back = rtl ? Qt::Key_Right : Qt::Key_Left, on = rtl ? Qt::Key_Left : Qt::Key_Right;
+    const int words = static_cast<int>(std::min<qsizetype>(40, (length - whole) / 4 + 2));
+    switch (random() % 6) {
+        case 0: push(Qt::Key_End, shift), push(Qt::Key_Backspace); break;
+        case 1: push(Qt::Key_End, shift), push(Qt::Key_X, ctrl); break;
+        case 2: push(Qt::Key_End, shift), sc.steps.push_back(TypeStep(Piece(random))); break;
+        case 3:
+            push(Qt::Key_End);
+            for (int i = 0; i < words; ++i) push(Qt::Key_Backspace, ctrl);
+            break;
+        case 4:
+            for (int i = static_cast<int>(random() % 4); i > 0; --i) push(on, ctrl);
+            push(Qt::Key_End, shift);
+            push(Qt::Key_Delete);
+            break;
+        default:
+            push(Qt::Key_End);
+            for (int i = static_cast<int>(random() % 4) + words / 2; i > 0; --i) push(back, ctrl | shift);
+            push(Qt::Key_Delete);
+            break;
+    }
+    randomSteps(steps);
+    return sc;
+}
+
+// A long text for the real limits: runs of one script at a time, some longer than the window
+// (Latin words, Arabic, Hebrew, CJK, emoji, letters with combining marks) and words longer
+// than the margin (an address of a few hundred letters), in a line that starts either way;
+// the cursor anywhere, or at an end of such a word, where the first step goes by words.
+Scenario LongScenario(std::uint32_t seed, int steps, const Mix& mix) {
+    std::mt19937 random(seed);
+    static const std::vector<std::vector<const char*>> scripts = {
+        {"palavra ", "Cafe\xCC\x81 ", "exemplo, "},
+        {"\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 ", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 "},
+        {"\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA ", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D "},
+        {"\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6", "\xE3\x80\x81"},
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
+         "\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7", " "},
+        {"e\xCC\x81", "a\xCC\x88", "o\xCC\x83 "},
+    };
+    const bool rtl = random() % 2;
+    const qsizetype length = 5000 + static_cast<qsizetype>(random() % 7000);
+    std::vector<qsizetype> wordEnds;  // the ends of each long word, its start and its end
+    Scenario sc;
+    for (bool first = true; sc.text.size() < length; first = false) {
+        if (!first && random() % 5 == 0) {
+            wordEnds.push_back(sc.text.size());
+            sc.text += QStringLiteral("https://exemplo.org/");
+            for (int n = 110 + static_cast<int>(random() % 300); n > 0; --n) sc.text += QChar(u'a' + static_cast<char16_t>(random() % 26));
+            wordEnds.push_back(sc.text.size());
+            sc.text += u' ';
+            continue;
+        }
+        const auto& pieces = scripts[first ? (rtl ? 2 : 0) : random() % scripts.size()];
+        const qsizetype run = random() % 4 == 0 ? 600 + random() % 1000 : 1 + random() % 300;
+        for (const qsizetype end = sc.text.size() + run; sc.text.size() < end;) sc.text += QString::fromUtf8(pieces[random() % pieces.size()]);
+    }
+    if (!wordEnds.empty() && random() % 3 == 0) {
+        // At an end of a long word, a person moves, selects or deletes by the word first.
+        sc.cursor = wordEnds[random() % wordEnds.size()];
+        static const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete};
+        sc.steps.push_back(KeyStep(keys[random() % std::size(keys)], Qt::ControlModifier | (random() % 3 ? Qt::NoModifier : Qt::ShiftModifier)));
+    } else {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, sc.text);
+        finder.setPosition(static_cast<int>(random() % (sc.text.size() + 1)));
+        sc.cursor = finder.isAtBoundary() ? finder.position() : finder.toNextBoundary();
+        if (sc.cursor < 0) sc.cursor = sc.text.size();
+    }
+    while (static_cast<int>(sc.steps.size()) < steps) sc.steps.push_back(RandomStep(random, mix));
+    return sc;
+}
+
 // The reference: the toolkit's line edit, holding the whole text, with what the box shows of
 // itself reachable.
 class Reference : public QLineEdit {
@@ -495,7 +660,10 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
     // A person sees both before the first step: a paint places each view.
     line.grab();
     box.grab();
-    if (gTrace) std::fprintf(stderr, "start: line x%d box x%d\n", line.cursorRect().x(), box.CursorRectangle().x());
+    if (gTrace) {
+        std::fprintf(stderr, "start: line x%d box x%d%s\n", line.cursorRect().x(), box.CursorRectangle().x(),
+                     Placed(box) ? "" : " (view not placed)");
+    }
     bool strayed = false;
     bool guessed = false;  // right-to-left text was in the line since the box last knew its view's place
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -503,21 +671,24 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
         Clipboards(before);
         before.text = line.text();
         std::vector<std::pair<QString, bool>> lineMenu, boxMenu;
-        // Expected: where the line runs right to left and the box has lost where its view lies
-        // in the whole line (see Differences), the view may rest elsewhere than the line edit's,
-        // so a pointer lands elsewhere. Pointer steps are left out there.
         const bool pointer = steps[i].kind == Kind::Click || steps[i].kind == Kind::Drag || steps[i].kind == Kind::Middle ||
                              (steps[i].kind == Kind::Focus && steps[i].reason == Qt::MouseFocusReason);
-        if (pointer && line.text().isRightToLeft() && !Placed(box)) continue;
+        const QString held = line.text();
+        const bool bidi = std::any_of(held.begin(), held.end(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
+        // Expected: where the line holds right-to-left text (or that text has left it, see
+        // `guessed`) and the box has lost where its view lies in the whole line (see
+        // Differences), the view may rest elsewhere than the line edit's, so a pointer lands
+        // elsewhere: in a line that runs right to left, by a whole run; in one that runs left
+        // to right, by the pixel or two a window laid out around such text can be off. Pointer
+        // steps are left out there.
+        if (pointer && (bidi || guessed) && !Placed(box)) continue;
         // Expected: once the line edit has left its cursor out of view, the two views are each
         // their own (see Differences), and a pointer lands by its own; the step is left out.
         if (pointer && strayed) continue;
         // Expected: where the pointer lands is not the box's to match (see Strays); the step is
         // left out.
-        const QString held = line.text();
-        const bool bidi = std::any_of(held.begin(), held.end(), [](QChar c) {
-            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-        });
         // (A drag's cursor ends where its last move was, one short of where it is let go.)
         const int last = steps[i].x2 > steps[i].x ? steps[i].x2 - 1 : steps[i].x2 + 1;
         if (pointer &&
@@ -596,19 +767,16 @@ int FromEnvironment(const char* name, int otherwise) {
     return v && *v ? std::atoi(v) : otherwise;
 }
 
-// `start`, where given, is the text every seed starts from, the cursor in its first words.
-void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, const Limits& limits, const Mix& mix,
-           const QString& start = {}) {
+// What a run starts from and does, made from its seed and its number of steps.
+using Maker = std::function<Scenario(std::uint32_t seed, int steps)>;
+
+void Check(std::uint32_t firstSeed, int seeds, int steps, const Maker& make, const Limits& limits) {
     firstSeed = static_cast<std::uint32_t>(FromEnvironment("EDIT_ORACLE_SEED", static_cast<int>(firstSeed)));
     seeds = FromEnvironment("EDIT_ORACLE_SEEDS", seeds);
     steps = FromEnvironment("EDIT_ORACLE_STEPS", steps);
     for (int i = 0; i < seeds; ++i) {
         const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
-        Scenario sc = RandomScenario(seed, steps, longest, mix);
-        if (!start.isEmpty()) {
-            sc.text = start;
-            sc.cursor = seed % 12;
-        }
+        const Scenario sc = make(seed, steps);
         std::string why;
         if (Run(sc, sc.steps, limits, &why) < 0) continue;
         if (std::getenv("EDIT_ORACLE_SURVEY")) {
@@ -631,6 +799,21 @@ void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, con
         ADD_FAILURE() << out.str();
         return;
     }
+}
+
+// `start`, where given, is the text every seed starts from, the cursor in its first words.
+void Check(std::uint32_t firstSeed, int seeds, int steps, qsizetype longest, const Limits& limits, const Mix& mix,
+           const QString& start = {}) {
+    Check(firstSeed, seeds, steps,
+          [&](std::uint32_t seed, int n) {
+              Scenario sc = RandomScenario(seed, n, longest, mix);
+              if (!start.isEmpty()) {
+                  sc.text = start;
+                  sc.cursor = seed % 12;
+              }
+              return sc;
+          },
+          limits);
 }
 
 }  // namespace
@@ -658,6 +841,29 @@ TEST(EditOracle, AgreesWithTheToolkitsLineEditAtTheRealLimits) {
     // The pointer on two long texts: the line edit lays out all of its text on every
     // selection change, so these are the slow part.
     for (const std::uint32_t seed : {1005u, 1018u}) Check(seed, 1, 60, 12000, Limits{{}, 300}, FromMix());
+}
+
+// A line that an edit turns while the box holds a window of it, and that then comes back whole
+// (see TurnScenario). Among the seeds, 25 turns the window's own text, whose direction mark
+// must then change.
+TEST(EditOracle, AgreesWhereAnEditTurnsAWindowedLineThatComesBackWhole) {
+    const Mix& mix = FromMix();
+    Check(1, 30, 40, [&](std::uint32_t seed, int n) { return TurnScenario(seed, n, kSmall.limits.whole, mix); }, kSmall);
+}
+
+// Long texts of runs in every script, at the real limits (see LongScenario).
+TEST(EditOracle, AgreesOnLongTextsOfEveryScriptAtTheRealLimits) {
+    const Mix& mix = FromMix();
+    const Maker make = [&](std::uint32_t seed, int n) { return LongScenario(seed, n, mix); };
+    if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) {
+        Check(1, 3, 60, make, Limits{{}, 300});
+        return;
+    }
+    // Seeds whose first step goes by words from an end of a long word, in a Latin line (31) and
+    // in Hebrew ones (26, and 35, which selects).
+    for (const std::uint32_t seed : {31u, 26u, 35u}) {
+        Check(seed, 1, 60, [](std::uint32_t s, int n) { return LongScenario(s, n, kKeys); }, Limits{{}, 300});
+    }
 }
 
 // Seeds beyond the fixed run that each found a fault once mended: undo after a select all, a
