@@ -158,8 +158,6 @@ void EditWidget::Sync() {
         // now runs.
         leftRtl_ = held.isRightToLeft();
         const bool atLeft = leftRtl_ ? text_.WindowEnd() == Length() : text_.WindowStart() == 0;
-        // Beside a gap, what lies on its far side is drawn as much further off as the gap is
-        // wide, and the view kept in pixels may lie there.
         const int left = atLeft ? 0 : leftRtl_ == (text_.Direction() == 1) ? MeasuredLeft({}) : kUnknownX;
         QLineEditPrivate* d = QLineEditPrivate::get(this);
         if (!TurnView(d->hscroll, left, track_, [this](int scroll) { return Holds(scroll); })) placed_ = false;
