@@ -261,8 +261,10 @@ int Strength(char32_t c) {
 // Where a run of letters of the other direction than the line's may be cut for a gap: at a
 // letter of the run, after blanks that follow one (marks after it allowed). The blanks
 // between take that direction from both sides, whatever lies between them, and nothing joins
-// or forms a ligature across them.
-bool EditText::RunCut(qsizetype at, int run) const {
+// or forms a ligature across them. In a run with no blank near (one long word) it is cut
+// between two letters of the run that do not join (not Arabic), `loose`: what shapes across
+// the gap there lies a margin from the cursor, out of view, and moves nothing on either side.
+bool EditText::RunCut(qsizetype at, int run, bool loose) const {
     const qsizetype n = Length();
     if (at <= 1 || at >= n) return false;
     constexpr qsizetype kContext = 32;
@@ -271,7 +273,13 @@ bool EditText::RunCut(qsizetype at, int run) const {
     qsizetype i = at - base;
     char32_t next = piece[i].unicode();
     if (piece[i].isHighSurrogate() && i + 1 < piece.size()) next = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
-    if (Strength(next) != run || piece[i - 1] != QLatin1Char(' ')) return false;
+    if (Strength(next) != run) return false;
+    if (loose) {
+        char32_t before = piece[i - 1].unicode();
+        if (piece[i - 1].isLowSurrogate() && i > 1 && piece[i - 2].isHighSurrogate()) before = QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
+        return Strength(before) == run && QChar::direction(before) != QChar::DirAL && QChar::direction(next) != QChar::DirAL;
+    }
+    if (piece[i - 1] != QLatin1Char(' ')) return false;
     while (i > 0 && piece[i - 1] == QLatin1Char(' ')) --i;
     while (i > 0) {
         char32_t c = piece[i - 1].unicode();
@@ -288,9 +296,11 @@ bool EditText::RunCut(qsizetype at, int run) const {
 
 // The nearest such cut within `reach` of `at`, or -1.
 qsizetype EditText::RunCutNear(qsizetype at, qsizetype reach, int run) const {
-    for (qsizetype d = 0; d <= reach; ++d) {
-        if (RunCut(at + d, run)) return at + d;
-        if (d > 0 && RunCut(at - d, run)) return at - d;
+    for (const bool loose : {false, true}) {
+        for (qsizetype d = 0; d <= reach; ++d) {
+            if (RunCut(at + d, run, loose)) return at + d;
+            if (d > 0 && RunCut(at - d, run, loose)) return at - d;
+        }
     }
     return -1;
 }
@@ -404,7 +414,8 @@ bool EditText::Ordered() const {
         // The run's letters at both cuts, whichever way the line now runs.
         const QString at = Slice(GapFrom(), GapFrom() + 2);
         const int run = Strength(at.size() > 1 && at[0].isHighSurrogate() ? QChar::surrogateToUcs4(at[0], at[1]) : char32_t(at[0].unicode()));
-        if (run < 0 || !RunCut(GapFrom(), run) || !RunCut(GapTo(), run)) return false;
+        const auto cut = [&](qsizetype x) { return RunCut(x, run, false) || RunCut(x, run, true); };
+        if (run < 0 || !cut(GapFrom()) || !cut(GapTo())) return false;
     }
     return edge(start_) && edge(WindowEnd());
 }

@@ -153,7 +153,7 @@ private:
     int FirstStrongIn(qsizetype from, qsizetype to, int& isolates) const;
     QChar DirectionMark(const Placement& at) const;
     qsizetype Edge(qsizetype cut, qsizetype reach, int direction) const;
-    bool RunCut(qsizetype at, int run) const;
+    bool RunCut(qsizetype at, int run, bool loose) const;
     qsizetype RunCutNear(qsizetype at, qsizetype reach, int run) const;
     qsizetype RunEnd(qsizetype from, int direction, bool forward, qsizetype limit = -1) const;
     Placement Bridge(Placement at, qsizetype cursor, qsizetype half, qsizetype margin, int direction) const;

@@ -721,8 +721,9 @@ int Run(const Scenario& sc, const std::vector<Step>& steps, const Limits& limits
                          int(b.cursor), int(b.anchor), b.undo, b.redo, b.cursorX, b.windowed ? " windowed" : "",
                          b.placed ? "" : " (view not placed)");
             if (b.windowed) {
-                std::fprintf(stderr, "  window [%d, %d) mark %04x, the cursor laid out at x: line %d box %d\n", int(box.Whole().WindowStart()),
-                             int(box.Whole().WindowEnd()), box.Whole().Mark().unicode(), int(QLineEditPrivate::get(&line)->control->cursorToX()),
+                std::fprintf(stderr, "  window [%d, %d) gap [%d, %d) mark %04x, the cursor laid out at x: line %d box %d\n",
+                             int(box.Whole().WindowStart()), int(box.Whole().WindowEnd()), int(box.Whole().GapFrom()), int(box.Whole().GapTo()),
+                             box.Whole().Mark().unicode(), int(QLineEditPrivate::get(&line)->control->cursorToX()),
                              int(QLineEditPrivate::get(&box)->control->cursorToX()));
             }
         }
@@ -899,12 +900,17 @@ TEST(EditOracle, AgreesOnTheSeedsThatFoundFaults) {
 // A Hebrew line of Latin words longer than the window: the window holds both ends of the Latin
 // run and leaves out its inner part, which the keys, the pointer and the edits reach across.
 TEST(EditOracle, AgreesBesideARunOfTheOtherDirectionLongerThanTheWindow) {
-    QString start = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
-    for (int i = 0; start.size() < 300; ++i) start += QStringLiteral("palavra%1 ").arg(QChar(u'a' + i % 26));
+    // Latin words, or with EDIT_ORACLE_ONE_WORD=1 one long Latin word, with no blank to cut it at.
+    const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ");
+    QString words = hebrew, word = hebrew;
+    for (int i = 0; words.size() < 300; ++i) words += QStringLiteral("palavra%1 ").arg(QChar(u'a' + i % 26));
+    for (int i = 0; word.size() < 300; ++i) word += QStringLiteral("palavra%1").arg(QChar(u'a' + i % 26));
     if (std::getenv("EDIT_ORACLE_SEED") || std::getenv("EDIT_ORACLE_SEEDS")) {
-        Check(1, 20, 100, 400, kSmall, FromMix(), start);
+        Check(1, 20, 100, 400, kSmall, FromMix(), std::getenv("EDIT_ORACLE_ONE_WORD") ? word : words);
         return;
     }
-    Check(1, 20, 100, 400, kSmall, kKeys, start);
-    Check(1, 20, 100, 400, kSmall, kEverything, start);
+    Check(1, 20, 100, 400, kSmall, kKeys, words);
+    Check(1, 20, 100, 400, kSmall, kEverything, words);
+    Check(1, 10, 100, 400, kSmall, kKeys, word);
+    Check(1, 10, 100, 400, kSmall, kEverything, word);
 }

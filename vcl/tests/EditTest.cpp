@@ -267,6 +267,7 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         const char* words = nullptr;
         qsizetype painted = -2;  // where the cursor was painted first; -2: nowhere
         std::vector<Key> keys = {};  // then sent to both
+        const char* filler = " palavra";  // what follows the words to the length
     };
     const char* const hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";
     const Case cases[] = {
@@ -280,6 +281,8 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
         {60000, 30000, 30000, "", 30000, {{Qt::Key_End, Shift}}},   {60000, 30000, 30000, "", 30000, {{Qt::Key_Home, Shift}}},
         {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_End, Shift}}},  {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_Home, Shift}}},
         {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_Home}}},
+        // ... and where the Latin run is one word, with no blank in it
+        {60000, 30000, 30000, hebrew, 30000, {{Qt::Key_Home, Shift}}, "x"},
         // a selection from the start typed over: the view jumps, then the typed character moves
         // the cursor before a paint
         {60000, 0, 30000, "", 30000, {{Qt::Key_Right, Shift}, {Qt::Key_unknown, {}, 1, "x"}}},
@@ -291,7 +294,7 @@ TEST_F(EditBox, ShowsTheSameGlyphsInTheSamePlacesAsTheToolkitsLineEdit) {
     };
     for (const Case& c : cases) {
         QString text = c.words ? QString::fromUtf8(c.words) + QStringLiteral("palavra") : Repeated(c.length).left(c.length);
-        while (c.words && text.size() < c.length) text += QStringLiteral(" palavra");
+        while (c.words && text.size() < c.length) text += QString::fromUtf8(c.filler);
         const auto at = [&](qsizetype p) { return p < 0 ? text.size() : p; };
         QLineEdit reference;
         reference.setMaxLength(std::numeric_limits<int>::max());

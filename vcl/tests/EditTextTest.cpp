@@ -1201,11 +1201,14 @@ TEST(EditText, HoldsBothEndsOfARunOfTheOtherDirectionLongerThanTheWindow) {
         {"a Latin line with Hebrew words longer than the window, the cursor after them",
          Words(10) + hebrews.repeated(30) + Words(10), 40 + 240 + 12, true},
         {"... and before them", Words(10) + hebrews.repeated(30) + Words(10), 30, true},
+        // One word, with no blank to cut it at, is cut between two of its letters.
+        {"a Hebrew line of one long Latin word", hebrew + QString(240, QChar(u'x')), 0, true},
+        {"a Latin line of one long Hebrew word", Words(10) + QString(240, QChar(0x05D0)) + Words(10), 40 + 240 + 2, true},
         // Refused: the run's far end lies within the window's reach, or the window lies inside
-        // the run, or the run is one word, with no blank to cut it at.
+        // the run, or the run is one Arabic word, whose letters join.
         {"the run ends within reach", hebrew + Words(14), 0, false},
         {"the window inside the run", hebrew + Words(60), 120, false},
-        {"one long word", hebrew + QString(240, QChar(u'x')), 0, false},
+        {"one long Arabic word", Words(10) + QString(240, QChar(0x0628)) + Words(10), 40 + 240 + 2, false},
     };
     for (const Case& c : cases) {
         EditText text;
