@@ -262,7 +262,8 @@ int Strength(char32_t c) {
 // letter of the run, after blanks that follow one (marks after it allowed). The blanks
 // between take that direction from both sides, whatever lies between them, and nothing joins
 // or forms a ligature across them. In a run with no blank near (one long word) it is cut
-// between two letters of the run that do not join (not Arabic), `loose`: what shapes across
+// between two letters of the run that do not join (not Arabic), at a grapheme boundary,
+// `loose`: what shapes across
 // the gap there lies a margin from the cursor, out of view, and moves nothing on either side.
 bool EditText::RunCut(qsizetype at, int run, bool loose) const {
     const qsizetype n = Length();
@@ -277,7 +278,12 @@ bool EditText::RunCut(qsizetype at, int run, bool loose) const {
     if (loose) {
         char32_t before = piece[i - 1].unicode();
         if (piece[i - 1].isLowSurrogate() && i > 1 && piece[i - 2].isHighSurrogate()) before = QChar::surrogateToUcs4(piece[i - 2], piece[i - 1]);
-        return Strength(before) == run && QChar::direction(before) != QChar::DirAL && QChar::direction(next) != QChar::DirAL;
+        if (Strength(before) != run || QChar::direction(before) == QChar::DirAL || QChar::direction(next) == QChar::DirAL) return false;
+        // Not inside what a person reads as one character: a pair, a Hangul syllable of
+        // jamo, a letter and its spacing vowel sign.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+        graphemes.setPosition(static_cast<int>(i));
+        return graphemes.isAtBoundary();
     }
     if (piece[i - 1] != QLatin1Char(' ')) return false;
     while (i > 0 && piece[i - 1] == QLatin1Char(' ')) --i;

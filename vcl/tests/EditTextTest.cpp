@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <functional>
@@ -611,6 +612,11 @@ TEST(EditText, PlacesTheWindowWhereTheToolkitLaysItOutAsAPieceOfTheWholeLine) {
         EXPECT_FALSE(text.Ordered()) << c.name;
         text.MoveTo(at);
         EXPECT_TRUE(text.Ordered()) << c.name;
+        for (const qsizetype cut : {at.gapFrom, at.gapTo}) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, c.text);
+            graphemes.setPosition(AsInt(cut));
+            EXPECT_TRUE(graphemes.isAtBoundary()) << c.name << ": the gap cut at " << cut;
+        }
     }
     // Inside an isolate (or an embedding) the line's own direction is no longer the paragraph's
     // level: while the text holds one, however it came in, the plain cut stays.
@@ -1204,6 +1210,8 @@ TEST(EditText, HoldsBothEndsOfARunOfTheOtherDirectionLongerThanTheWindow) {
         // One word, with no blank to cut it at, is cut between two of its letters.
         {"a Hebrew line of one long Latin word", hebrew + QString(240, QChar(u'x')), 0, true},
         {"a Latin line of one long Hebrew word", Words(10) + QString(240, QChar(0x05D0)) + Words(10), 40 + 240 + 2, true},
+        // ... but not inside a syllable of Hangul jamo, letters both
+        {"a Hebrew line of one long word of Hangul jamo", hebrew + QString::fromUtf16(u"\u1100\u1161\u11A8").repeated(80), 0, true},
         // Refused: the run's far end lies within the window's reach, or the window lies inside
         // the run, or the run is one Arabic word, whose letters join.
         {"the run ends within reach", hebrew + Words(14), 0, false},
@@ -1222,6 +1230,11 @@ TEST(EditText, HoldsBothEndsOfARunOfTheOtherDirectionLongerThanTheWindow) {
         EXPECT_EQ(text.Gapped(), c.gap) << c.name;
         if (!c.gap) continue;
         EXPECT_TRUE(text.Ordered()) << c.name;
+        for (const qsizetype cut : {at.gapFrom, at.gapTo}) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, c.text);
+            graphemes.setPosition(AsInt(cut));
+            EXPECT_TRUE(graphemes.isAtBoundary()) << c.name << ": the gap cut at " << cut;
+        }
         EXPECT_FALSE(text.NeedsMove(c.cursor, 40, 16)) << c.name;
         const QString shown = text.Shown();
         EXPECT_EQ(shown.mid(text.Mark().isNull() ? 0 : 1), c.text.mid(at.from, at.gapFrom - at.from) + c.text.mid(at.gapTo, at.to - at.gapTo))
